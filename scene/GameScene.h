@@ -1,0 +1,29 @@
+#pragma once
+// The game scene: what a level editor would have saved. Install adds the services the game
+// needs to a host and registers the game scene's builder.
+
+#include <string>
+
+namespace platform {
+class Host;
+}
+
+namespace scene {
+
+constexpr int kGameSceneIndex = 0;
+
+struct Setup {
+    bool headless = true;
+    bool autoplay = false;
+    std::string musicDir;
+    std::string screenshot;
+    long long screenshotAt = -1;
+};
+
+void Install(platform::Host& host, const Setup& setup);
+// Asks the renderer for a PNG of frame `frame`.
+void SetScreenshot(platform::Host& host, const std::string& file, long long frame);
+// One paragraph about the run so far (the headless demo prints it).
+std::string Summary(platform::Host& host);
+
+}  // namespace scene
