@@ -1,0 +1,7 @@
+#include "game/level/Brick.h"
+
+namespace game {
+
+void Brick::UpdateMaterial() {}
+
+}  // namespace game
