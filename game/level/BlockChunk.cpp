@@ -3,7 +3,7 @@
 #include "game/level/Brick.h"
 #include "game/level/Props.h"
 #include "game/level/View.h"
-#include "game/standin/ObjectPool.h"
+#include "game/flow/ObjectPool.h"
 #include "platform/core/Host.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -15,7 +15,7 @@ using platform::GameObject;
 using platform::Random::Range;
 
 void BlockChunk::ResetClassValues() {
-    SIZE = {1920, 640};
+    SIZE = kBlockChunkSize;
     T_ORIGIN = -1;
     T_FIRST_TIME = 1;
     COUNT = 0;
@@ -192,7 +192,7 @@ void BlockChunk::PoolChildren() {
     while (i < transform().childCount()) {
         GameObject& child = transform().GetChild(i)->gameObject();
         // A child the pool took has left the list; the next one moved into its index.
-        if (pool && pool->PoolObject(&child)) continue;
+        if (pool && pool->PoolObject(child)) continue;
         ++i;
     }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "game/level/LevelSizes.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -23,7 +24,7 @@ public:
     };
 
     // Difficulty values shared by all chunks; they outlive chunks and scene reloads.
-    static inline platform::Vec2 SIZE{1920, 640};
+    static inline platform::Vec2 SIZE = kBlockChunkSize;
     static inline int T_ORIGIN = -1;     // row at which the previous passage ended; -1 none
     static inline int T_FIRST_TIME = 1;  // 1: the next chunk to start is the first of a run
     static inline int COUNT = 0;         // chunks started since the last reset

@@ -4,9 +4,11 @@
 
 #include "game/level/Brick.h"
 #include "game/level/Props.h"
-#include "game/standin/CameraFollow.h"
-#include "game/standin/ObjectPool.h"
+#include "game/flow/CameraFollow.h"
+#include "game/flow/ObjectPool.h"
+#include "game/level/View.h"
 #include "platform/core/Host.h"
+#include "platform/render/Camera.h"
 
 namespace game {
 namespace {
@@ -22,6 +24,8 @@ protected:
         BlockChunk::ResetClassValues();
         platform::Scene& s = host.scene();
         camera = &s.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<platform::Camera>().orthographicSize = 320;
         camera->AddComponent<CameraFollow>();
         pool = &s.CreateObject("ObjectPool").AddComponent<ObjectPool>();
         s.CreateObject("layer_ticle");
@@ -267,7 +271,7 @@ TEST_F(BlockChunkTest, BuildsStretchedFloorAndCeilingAndPoolsItsPiecesWhenLeftBe
     platform::Ref<GameObject> chunkObj = &c.gameObject();
     size_t idleBefore = 0;
     for (auto& [name, list] : pool->pooledObjects) idleBefore += list.size();
-    camera->transform().SetPosition({chunkObj->transform().position().x + 1920 + 480 + 1, 0, -10});
+    camera->transform().SetPosition({chunkObj->transform().position().x + 1920 + view::HorzExtent() + 1, 0, -10});
     host.RunFrame();
     EXPECT_FALSE(chunkObj) << "the chunk removed itself";
     size_t idleAfter = 0;
