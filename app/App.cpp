@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/AutoplayBot.h"
+
 #include <cstdio>
 #include <fstream>
 
@@ -48,6 +50,8 @@ int Run(const Options& o) {
     setup.screenshot = o.screenshot;
     setup.screenshotAt = o.screenshotAt;
     scene::Install(host, setup);
+    AutoplayBot bot;
+    if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(scene::kGameSceneIndex);
 
     long long frames = o.frames;

@@ -9,12 +9,16 @@
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
 #include "game/hero/HeroManager.h"
+#include "game/level/BlockChunk.h"
+#include "game/level/GoalLine.h"
 #include "game/music/SoundManager.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "scene/HeroTemplates.h"
+#include "scene/LevelTemplates.h"
 
 namespace scene {
 
@@ -65,6 +69,16 @@ void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk
     pool.AddComponent<game::ObjectPool>();
 }
 
+// --- Level and heroes: chunk contents, pieces, collectible stream, hero template ---
+void BuildLevelAndHeroes(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
+    GameObject* pool = s.Find("ObjectPool");
+    GameObject* managers = s.Find("GameManager");
+    if (pool) BuildLevel(s, {&blockChunk, &backgroundChunk}, *pool);
+    GameObject& hero = BuildHeroTemplate(s);
+    if (game::HeroManager* hm = managers ? managers->GetComponent<game::HeroManager>() : nullptr)
+        ConfigureHeroManager(*hm, hero);
+}
+
 void BuildGameScene(Scene& s) {
     BuildPersistent(s);
     BuildLayers(s);
@@ -73,6 +87,7 @@ void BuildGameScene(Scene& s) {
     GameObject& blockChunk = s.CreateTemplate("BlockChunk");
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
     BuildManagers(s, blockChunk, backgroundChunk);
+    BuildLevelAndHeroes(s, blockChunk, backgroundChunk);
 }
 
 void InstallStateSections(platform::Host& host) {
@@ -112,6 +127,8 @@ void InstallStateSections(platform::Host& host) {
 void ResetClassState() {
     game::GameManager::ResetClassState();
     game::GuiManager::mouseOnSound = false;
+    game::BlockChunk::ResetClassValues();
+    game::GoalLine::LAST_MARK = 0;
 }
 
 void Install(platform::Host& host, const Setup& setup) {
@@ -127,6 +144,9 @@ void Install(platform::Host& host, const Setup& setup) {
         });
     }
     InstallStateSections(host);
+    InstallPhysics(host);
+    InstallLevelState(host);
+    InstallHeroState(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {

@@ -2,6 +2,7 @@
 
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
+#include "game/level/BlockChunk.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -33,7 +34,13 @@ void GuiManager::ShowGameOver(bool show) { screen_ = show ? "gameover" : "hud"; 
 void GuiManager::OnButtonClick(std::string_view id) {
     GameManager* gm = GameManager::instance();
     if (!gm) return;
-    if (id == "btnPortadaPlay" || id == "btn-go-retry") {
+    if (id == "btnPortadaPlay") {
+        BlockChunk::T_FIRST_TIME = 1;
+        gm->GameRestart();
+    } else if (id == "btn-go-retry") {
+        BlockChunk::LEVEL = 2;
+        BlockChunk::T_FIRST_TIME = 1;
+        BlockChunk::COUNT = 0;
         gm->GameRestart();
     } else if (id == "btn-continue-spend") {
         gm->Continue(true);

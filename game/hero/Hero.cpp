@@ -51,6 +51,7 @@ platform::Transform* Hero::Visual() const {
 
 void Hero::Awake() {
     platform::GameObject& o = gameObject();
+    traceId_ = ++nextTraceId_;
     sr.Reset(o.GetComponentInChildren<platform::SpriteRenderer>(true));
     c_collider.Reset(o.GetComponent<platform::CircleCollider2D>());
     _rb2d.Reset(o.GetComponent<platform::Rigidbody2D>());
@@ -87,7 +88,7 @@ void Hero::FixedUpdate() {
         // From zero vertical speed: a jump while falling is as high as one from rest.
         v = rb.velocity();
         rb.SetVelocity({v.x, 0});
-        rb.AddImpulse({0, jumpForce / 60.0f});
+        rb.AddForce({0, jumpForce / 60.0f}, platform::ForceMode2D::Impulse);
         jump = false;
     }
     int mask = platform::LayerMask::GetMask({"Ticle"});
@@ -146,7 +147,7 @@ void Hero::OnTriggerEnter2D(platform::Collider2D& other) {
     if (EffectManager* e = EffectManager::instance()) e->AddGotOneEffect(transform().position());
     if (!sound_cross_goal.empty())
         PlaySingle(sound_cross_goal[static_cast<size_t>(Range(0, static_cast<int>(sound_cross_goal.size())))]);
-    platform::Trace::Current().Emit("goal", {{"mark", goal_mark}, {"hero", gameObject().slot()},
+    platform::Trace::Current().Emit("goal", {{"mark", goal_mark}, {"hero", traceId_},
                                              {"maxSpeed", maxSpeed}});
 }
 
@@ -225,7 +226,7 @@ void Hero::Die() {
     if (c_collider) c_collider->SetEnabled(false);
     if (_rb2d) _rb2d->Sleep();
     platform::Vec3 p = transform().position();
-    platform::Trace::Current().Emit("hero_die", {{"how", "hit"}, {"x", p.x}, {"y", p.y}, {"hero", gameObject().slot()}});
+    platform::Trace::Current().Emit("hero_die", {{"how", "hit"}, {"x", p.x}, {"y", p.y}, {"hero", traceId_}});
     ReportEnd();
     PlaySingle(sound_dead);
 }
@@ -234,7 +235,7 @@ void Hero::Garbage() {
     if (onDie) {
         platform::Vec3 p = transform().position();
         platform::Trace::Current().Emit("hero_die",
-                                        {{"how", "left behind"}, {"x", p.x}, {"y", p.y}, {"hero", gameObject().slot()}});
+                                        {{"how", "left behind"}, {"x", p.x}, {"y", p.y}, {"hero", traceId_}});
     }
     ReportEnd();
     platform::Destroy(gameObject());

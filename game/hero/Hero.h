@@ -95,6 +95,11 @@ private:
     float _grow = 1;
     platform::Ref<platform::Rigidbody2D> _rb2d;
     platform::Event<>::Token startToken_ = 0;
+    int traceId_ = 0;  // names the hero in the trace; never reused within a process
+    static inline int nextTraceId_ = 0;
+
+public:
+    int traceId() const { return traceId_; }
 };
 
 }  // namespace game

@@ -82,7 +82,7 @@ Hero* HeroManager::Spawn(platform::Vec3 p, float g, platform::Vec3 v, float spee
     if (speed != 0) h->maxSpeed = speed;
     if (platform::Rigidbody2D* rb = h->rb2d()) rb->SetVelocity({v.x, v.y});
     arrHero.emplace_back(h);
-    platform::Trace::Current().Emit("hero_spawn", {{"x", p.x}, {"y", p.y}, {"grow", g}, {"maxSpeed", h->maxSpeed},
+    platform::Trace::Current().Emit("hero_spawn", {{"hero", h->traceId()}, {"x", p.x}, {"y", p.y}, {"grow", g}, {"maxSpeed", h->maxSpeed},
                                                    {"freeze", freeze}, {"count", arrHero.size()}});
     return h;
 }

@@ -32,10 +32,11 @@ int BlockChunk::Cell(int x, int y) const {
 void BlockChunk::Start() {
     layerTicle.Reset(platform::FindObject("layer_ticle"));
     InitBrush();
+    int startRow = brush_idx_y;
     while (PaintBrush()) {
     }
     CreateObjects();
-    TraceStart(COUNT);
+    TraceStart(COUNT, startRow);
     if (T_FIRST_TIME == 1) {
         T_FIRST_TIME = 0;
         fastCreation = true;
@@ -197,7 +198,7 @@ void BlockChunk::PoolChildren() {
     }
 }
 
-void BlockChunk::TraceStart(int countAtStart) const {
+void BlockChunk::TraceStart(int countAtStart, int startRow) const {
     platform::Trace& tr = platform::Trace::Current();
     if (!tr.enabled()) return;
     nlohmann::json rows = nlohmann::json::array();
@@ -210,7 +211,8 @@ void BlockChunk::TraceStart(int countAtStart) const {
     // Chunk k has its left edge at SIZE.x * k - 480 (half the design width of the view).
     int index = static_cast<int>(std::lround((x + 480.0f) / SIZE.x));
     tr.Emit("chunk_started",
-            {{"index", index}, {"x", x}, {"COUNT", countAtStart}, {"brush_size", brush_size}, {"canvas", rows}});
+            {{"index", index}, {"x", x}, {"COUNT", countAtStart}, {"brush_size", brush_size},
+             {"start_row", startRow}, {"end_row", T_ORIGIN}, {"canvas", rows}});
 }
 
 }  // namespace game

@@ -72,7 +72,7 @@ public:
     void SetCell(int x, int y, int v) { canvas[static_cast<size_t>(x * h + y)] = v; }
 
 private:
-    void TraceStart(int countAtStart) const;
+    void TraceStart(int countAtStart, int startRow) const;
 };
 
 }  // namespace game

@@ -1,0 +1,214 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/flow/GameManager.h"
+#include "game/frontend/GuiManager.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Host.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace app {
+
+namespace {
+
+using platform::Vec2;
+
+// What a hero does on its own, as its physics step and its drive make it move.
+struct Body {
+    Vec2 p, v;
+    float r = 17;       // collider radius
+    float cap = 150;    // speed cap
+    float accel = 0;    // drive force / mass
+    float gravity = 0;  // world gravity × gravity scale (negative: down)
+    float drag = 0;
+    float jumpV = 0;    // vertical speed right after a jump
+};
+
+struct Outcome {
+    bool dead = false;
+    float t = 0;  // seconds survived within the horizon
+    float x = 0;  // x reached
+};
+
+struct Masks {
+    int block = 0, hazard = 0;
+};
+
+const Masks& LayerMasks() {
+    static Masks m;
+    static bool ready = false;
+    if (!ready) {
+        m.block = platform::LayerMask::GetMask({"Block", "Cross"});
+        m.hazard = platform::LayerMask::GetMask({"Spike", "Spikle"});
+        ready = true;
+    }
+    return m;
+}
+
+bool Hits(Vec2 p, float r, int mask) { return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr; }
+
+// Rolls the body forward, jumping at step `jumpAt` (never when negative). Blocks stop the
+// ball along the axis it met them on; a spike or spikle ends the roll.
+Outcome Roll(Body b, int jumpAt, int steps, float dt) {
+    const Masks& m = LayerMasks();
+    const float damp = 1.0f / (1.0f + dt * b.drag);
+    for (int i = 0; i < steps; ++i) {
+        if (i == jumpAt) b.v.y = b.jumpV;
+        if (b.v.x < b.cap) b.v.x += b.accel * dt;
+        if (b.v.x > b.cap) b.v.x = b.cap;
+        b.v.y += b.gravity * dt;
+        b.v = b.v * damp;
+        Vec2 np = b.p + b.v * dt;
+        // A little wider than the ball: brushing past a spike is a risk worth avoiding.
+        if (Hits(np, b.r * 1.15f, m.hazard)) return {true, dt * static_cast<float>(i), np.x};
+        if (Hits(np, b.r * 0.9f, m.block)) {
+            Vec2 horizontal{np.x, b.p.y}, vertical{b.p.x, np.y};
+            if (!Hits(horizontal, b.r * 0.9f, m.block)) {
+                np = horizontal;  // landed, or met the ceiling
+                b.v.y = 0;
+            } else if (!Hits(vertical, b.r * 0.9f, m.block)) {
+                np = vertical;  // met a wall
+                b.v.x = 0;
+            } else {
+                np = b.p;
+                b.v = {};
+            }
+        }
+        b.p = np;
+        if (std::fabs(b.p.y) > 320) return {true, dt * static_cast<float>(i), b.p.x};
+    }
+    return {false, dt * static_cast<float>(steps), b.p.x};
+}
+
+float Score(const Outcome& o, float x0, float horizon) {
+    // Surviving counts most; between survivors, the one that got further.
+    return (o.dead ? o.t : horizon + 1.0f) + 0.0005f * (o.x - x0);
+}
+
+bool ReadBody(game::Hero& h, Body& out) {
+    platform::Rigidbody2D* rb = h.rb2d();
+    if (!rb || rb->mass() <= 0) return false;
+    out.p = h.transform().position().xy();
+    out.v = rb->velocity();
+    out.r = 34.0f * h.grow();
+    if (auto* c = h.gameObject().GetComponent<platform::CircleCollider2D>())
+        out.r = c->radius() * std::fabs(h.transform().lossyScale().x);
+    out.cap = h.maxSpeed;
+    out.accel = h.moveForce / rb->mass();
+    out.gravity = platform::Physics2D::gravity().y * rb->gravityScale();
+    out.drag = rb->drag();
+    out.jumpV = h.jumpForce / 60.0f / rb->mass();
+    return true;
+}
+
+}  // namespace
+
+void AutoplayBot::Attach(platform::ScriptedInput& input) {
+    input_ = &input;
+    input.SetFrameHook([this](platform::Host& host) { OnFrame(host); });
+}
+
+void AutoplayBot::Click(platform::Host& host, const char* id) {
+    // Clicks queued for this frame are delivered right after the frame hook.
+    if (input_) input_->ClickAt(host.time().frameCount, id);
+}
+
+void AutoplayBot::OnFrame(platform::Host& host) {
+    game::GameManager* gm = game::GameManager::instance();
+    game::GuiManager* gui = game::GuiManager::instance();
+    if (!gm) return;
+    const std::string& screen = gui ? gui->screen() : std::string();
+    const std::string& state = gm->state();
+    long long frame = host.time().frameCount;
+
+    int key = 0;
+    if (screen == "portada") key = 1;
+    else if (screen == "continue") key = 2;
+    else if (screen == "gameover") key = 3;
+    else if (state == "Waiting") key = 4;
+    else if (state == "Live") key = 5;
+    if (key != lastScreenKey_) {
+        lastScreenKey_ = key;
+        screenSince_ = frame;
+    }
+    bool settled = frame - screenSince_ >= settings_.uiDelayFrames;
+
+    switch (key) {
+        case 1:
+            if (settled) Click(host, "btnPortadaPlay"), screenSince_ = frame;
+            return;
+        case 2:
+            if (settled) Click(host, "btn-continue-close"), screenSince_ = frame;
+            return;
+        case 3:
+            if (settled) {
+                Click(host, "btn-go-retry");
+                stats_.retries += 1;
+                screenSince_ = frame;
+            }
+            return;
+        case 4:
+            if (settled && host.time().timeScale > 0) {
+                host.pointer().pressed = true;
+                host.pointer().held = true;
+                stats_.runsStarted += 1;
+                screenSince_ = frame;
+            }
+            return;
+        case 5:
+            break;
+        default:
+            return;
+    }
+    if (!gm->running()) return;
+    if (frame < nextDecision_) return;
+    nextDecision_ = frame + settings_.decideEvery;
+    if (DecideJump()) {
+        host.pointer().pressed = true;
+        host.pointer().held = true;
+        stats_.touches += 1;
+        // A jump needs a moment to show in the body's speed before it is judged again.
+        nextDecision_ = frame + std::max(settings_.decideEvery, 3);
+    }
+}
+
+bool AutoplayBot::DecideJump() {
+    game::HeroManager* hm = game::HeroManager::instance();
+    if (!hm) return false;
+    std::vector<game::Hero*> heroes;
+    for (game::Hero* h : hm->Heroes())
+        if (!h->isDead()) heroes.push_back(h);
+    if (heroes.empty()) return false;
+    std::sort(heroes.begin(), heroes.end(), [](game::Hero* a, game::Hero* b) {
+        return a->transform().position().x > b->transform().position().x;
+    });
+    if (static_cast<int>(heroes.size()) > settings_.heroesConsidered)
+        heroes.resize(static_cast<size_t>(settings_.heroesConsidered));
+
+    const float dt = settings_.step;
+    const int steps = std::max(1, static_cast<int>(settings_.horizon / dt + 0.5f));
+    const int delays[] = {3, 6, 10, -1};  // waiting options: jump a little later, or not at all
+    float now = 0, wait = 0;
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        Body b;
+        if (!ReadBody(*heroes[i], b)) continue;
+        float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
+        now += weight * Score(Roll(b, 0, steps, dt), b.p.x, settings_.horizon);
+        float best = -1e9f;
+        for (int d : delays) best = std::max(best, Score(Roll(b, d, steps, dt), b.p.x, settings_.horizon));
+        wait += weight * best;
+    }
+    return now > wait + 1e-4f;
+}
+
+}  // namespace app
