@@ -18,7 +18,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
-#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"

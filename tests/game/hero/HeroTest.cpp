@@ -4,6 +4,7 @@
 
 #include "game/flow/CameraFollow.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameWorld.h"
 #include "game/hero/HeroManager.h"
 #include "game/hero/HeroMagnet.h"
 #include "game/hero/HeroShield.h"
@@ -54,7 +55,9 @@ protected:
         camera->transform().SetPosition({0, 0, -10});
         camera->AddComponent<platform::Camera>().orthographicSize = 320;
         camera->AddComponent<CameraFollow>();
-        gm = &s.CreateObject("GameManager").AddComponent<GameManager>();
+        GameObject& managers = s.CreateObject("GameManager");
+        gm = &managers.AddComponent<GameManager>();
+        managers.AddComponent<GameWorld>();
         heroTemplate = &scene::BuildHeroTemplate(s);
         GameObject& hmObj = s.CreateObject("HeroManager");
         hmObj.SetActive(false);  // configured before it places the first hero
@@ -192,11 +195,11 @@ TEST_F(HeroTest, AParticleOverlappedByTwoHeroesCountsOnce) {
     ASSERT_EQ(hm->Heroes().size(), 2u);
     Hero& b = *hm->Heroes()[1];
     b.transform().SetPosition(a.transform().position() + platform::Vec3{10, 0, 0});
-    GameObject& t = Ticle(a.transform().position().xy() + Vec2{5, 0});
+    platform::Ref<GameObject> t = &Ticle(a.transform().position().xy() + Vec2{5, 0});
     GameManager::onStartGame.Raise();
     float before = a.grow() + b.grow();
     host.RunFrame();
-    EXPECT_TRUE(t.GetComponent<game::Ticle>()->isCollect());
+    EXPECT_FALSE(t) << "collected: it went on its next frame";
     EXPECT_NEAR(a.grow() + b.grow() - before, 0.02f, 1e-5);
 }
 
@@ -242,6 +245,8 @@ TEST_F(HeroTest, ShieldAbsorbsOneHitButNotAForcedOne) {
     EXPECT_EQ(h.gameObject().layer(), platform::LayerMask::NameToLayer("HeroDead"));
 
     // The continue's hero is shielded; a forced hit goes through the shield and the magnet goes off.
+    host.RunFrame();  // the death is reported: the list is empty, as when a continue comes
+    ASSERT_TRUE(hm->Heroes().empty());
     hm->FirstSpawn(true);
     Hero& s = *hm->Heroes().back();
     ASSERT_TRUE(s.hero_shield->_isUp);
