@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/CameraFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
 #include "game/hero/Hero.h"
@@ -57,35 +58,43 @@ const Masks& LayerMasks() {
 
 bool Hits(Vec2 p, float r, int mask) { return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr; }
 
-// Rolls the body forward, jumping at step `jumpAt` (never when negative). Blocks stop the
-// ball along the axis it met them on; a spike or spikle ends the roll.
-Outcome Roll(Body b, int jumpAt, int steps, float dt) {
+// Rolls the body forward the way its fixed steps move it (drive, cap, jump, then gravity and
+// drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
+// it met them on; a spike or spikle ends the roll, and so does falling behind the view, whose
+// left edge moves right at least at `camSpeed`.
+Outcome Roll(Body b, int jumpAt, int steps, float dt, float leftEdge, float camSpeed) {
     const Masks& m = LayerMasks();
+    const int both = m.block | m.hazard;
     const float damp = 1.0f / (1.0f + dt * b.drag);
+    const float reach = b.r * 1.1f;  // brushing past a spike is a risk worth avoiding
+    const float body = b.r * 0.9f;   // resting on a block is not a collision
     for (int i = 0; i < steps; ++i) {
-        if (i == jumpAt) b.v.y = b.jumpV;
+        float t = dt * static_cast<float>(i);
         if (b.v.x < b.cap) b.v.x += b.accel * dt;
         if (b.v.x > b.cap) b.v.x = b.cap;
+        if (i == jumpAt) b.v.y = b.jumpV;
         b.v.y += b.gravity * dt;
         b.v = b.v * damp;
         Vec2 np = b.p + b.v * dt;
-        // A little wider than the ball: brushing past a spike is a risk worth avoiding.
-        if (Hits(np, b.r * 1.15f, m.hazard)) return {true, dt * static_cast<float>(i), np.x};
-        if (Hits(np, b.r * 0.9f, m.block)) {
-            Vec2 horizontal{np.x, b.p.y}, vertical{b.p.x, np.y};
-            if (!Hits(horizontal, b.r * 0.9f, m.block)) {
-                np = horizontal;  // landed, or met the ceiling
-                b.v.y = 0;
-            } else if (!Hits(vertical, b.r * 0.9f, m.block)) {
-                np = vertical;  // met a wall
-                b.v.x = 0;
-            } else {
-                np = b.p;
-                b.v = {};
+        if (std::fabs(np.y) > 320 || np.x + b.r < leftEdge + camSpeed * t) return {true, t, np.x};
+        if (platform::Collider2D* c = platform::Physics2D::OverlapCircle(np, reach, both)) {
+            if ((1 << c->gameObject().layer()) & m.hazard) return {true, t, np.x};
+            if (Hits(np, reach, m.hazard)) return {true, t, np.x};
+            if (Hits(np, body, m.block)) {
+                Vec2 horizontal{np.x, b.p.y}, vertical{b.p.x, np.y};
+                if (!Hits(horizontal, body, m.block)) {
+                    np = horizontal;  // landed, or met the ceiling
+                    b.v.y = 0;
+                } else if (!Hits(vertical, body, m.block)) {
+                    np = vertical;  // met a wall
+                    b.v.x = 0;
+                } else {
+                    np = b.p;
+                    b.v = {};
+                }
             }
         }
         b.p = np;
-        if (std::fabs(b.p.y) > 320) return {true, dt * static_cast<float>(i), b.p.x};
     }
     return {false, dt * static_cast<float>(steps), b.p.x};
 }
@@ -197,15 +206,23 @@ bool AutoplayBot::DecideJump() {
 
     const float dt = settings_.step;
     const int steps = std::max(1, static_cast<int>(settings_.horizon / dt + 0.5f));
-    const int delays[] = {3, 6, 10, -1};  // waiting options: jump a little later, or not at all
+    // A touch now reaches the body one or two fixed steps later (the hero reads it in Update).
+    const int latency = 1;
+    const int delays[] = {latency + 5, latency + 10, latency + 18, -1};  // wait a little, or not at all
+    float leftEdge = -1e9f;
+    if (platform::Transform* cam = game::CameraFollow::MainCameraTransform())
+        if (game::CameraFollow* cf = game::CameraFollow::instance()) leftEdge = cam->position().x - cf->camHorzExtent();
+    // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
+    const float camSpeed = 125;
     float now = 0, wait = 0;
     for (size_t i = 0; i < heroes.size(); ++i) {
         Body b;
         if (!ReadBody(*heroes[i], b)) continue;
         float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
-        now += weight * Score(Roll(b, 0, steps, dt), b.p.x, settings_.horizon);
+        now += weight * Score(Roll(b, latency, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon);
         float best = -1e9f;
-        for (int d : delays) best = std::max(best, Score(Roll(b, d, steps, dt), b.p.x, settings_.horizon));
+        for (int d : delays)
+            best = std::max(best, Score(Roll(b, d, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon));
         wait += weight * best;
     }
     return now > wait + 1e-4f;

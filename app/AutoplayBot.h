@@ -16,8 +16,8 @@ namespace app {
 
 struct BotSettings {
     int heroesConsidered = 3;   // the rightmost heroes whose paths are rolled forward
-    float horizon = 0.8f;       // seconds looked ahead
-    float step = 0.04f;         // seconds per step of the prediction
+    float horizon = 1.0f;       // seconds looked ahead
+    float step = 0.02f;         // seconds per step of the prediction: the physics step
     int decideEvery = 2;        // frames between two decisions while nothing is near
     int uiDelayFrames = 20;     // frames a screen stays up before the bot presses its button
 };

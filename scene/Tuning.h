@@ -17,8 +17,9 @@ inline constexpr float kHeroMass = 1;
 // highest cap (400), and a jump loses only a few percent of its height.
 inline constexpr float kHeroDrag = 0.2f;
 inline constexpr float kHeroAngularDrag = 0.05f;
-// The impulse is jumpForce / 60 = 880 u/s with mass 1: a jump from rest rises
-// 880² / (2 × 2000) ≈ 194 units, a little over 3 cells (drag takes ~8 off).
+// The impulse is jumpForce / 60 = 880 u/s with mass 1: a jump from rest rises about 175 units
+// (2.7 cells) with the 0.02 s step and the drag, which clears a floor spike and stays under a
+// ceiling spike in the narrowest passage (4 cells).
 inline constexpr float kHeroJumpForce = 52800;
 inline constexpr float kHeroMoveForce = 365;
 inline constexpr float kHeroMaxSpeed = 150;

@@ -128,6 +128,7 @@ void Hero::OnCollisionEnter2D(const platform::Collision2D& collision) {
         other->SendMessage("SetDead");
         TakeHit(false);
     } else if (other->CompareTag("Spike")) {
+        if (!_isDead) hitBy_ = other->name();
         TakeHit(false);
     }
 }
@@ -226,7 +227,7 @@ void Hero::Die() {
     if (c_collider) c_collider->SetEnabled(false);
     if (_rb2d) _rb2d->Sleep();
     platform::Vec3 p = transform().position();
-    platform::Trace::Current().Emit("hero_die", {{"how", "hit"}, {"x", p.x}, {"y", p.y}, {"hero", traceId_}});
+    platform::Trace::Current().Emit("hero_die", {{"how", "hit"}, {"by", hitBy_}, {"x", p.x}, {"y", p.y}, {"hero", traceId_}});
     ReportEnd();
     PlaySingle(sound_dead);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -96,6 +97,7 @@ private:
     platform::Ref<platform::Rigidbody2D> _rb2d;
     platform::Event<>::Token startToken_ = 0;
     int traceId_ = 0;  // names the hero in the trace; never reused within a process
+    std::string hitBy_;  // what dealt the fatal hit, for the trace
     static inline int nextTraceId_ = 0;
 
 public:
