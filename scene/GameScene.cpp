@@ -2,6 +2,7 @@
 
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "platform/tween/Tweener.h"
 
 namespace scene {
 
@@ -14,6 +15,7 @@ void BuildGameScene(platform::Scene& s) {
 }  // namespace
 
 void Install(platform::Host& host, const Setup& setup) {
+    host.AddService<platform::Tweener>();
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
 }
 
