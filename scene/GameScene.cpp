@@ -13,6 +13,7 @@
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 
@@ -109,6 +110,7 @@ void InstallStateSections(platform::Host& host) {
 }  // namespace
 
 void Install(platform::Host& host, const Setup& setup) {
+    host.AddService<platform::PhysicsWorld>();
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
         input->SetClickHandler([](const std::string& id) {
