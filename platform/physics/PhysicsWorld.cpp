@@ -328,14 +328,14 @@ b2Vec2 BodyLocal(const Transform* t, Vec2 world) {
 }  // namespace
 
 void WorldImpl::AddJoint(HingeJoint2D& j) {
-    if (j.world_) return;
+    if (Listed(joints, j)) return;
     j.world_ = this;
     Enlist(joints, j);
     TryCreateJoint(j);
 }
 
 void WorldImpl::RemoveJoint(HingeJoint2D& j) {
-    if (!j.world_) return;
+    if (!Listed(joints, j)) return;
     DestroyJoint(j);
     Unlist(joints, j);
     j.world_ = nullptr;
@@ -738,7 +738,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
         int mask;
         float best = 2;
         b2Fixture* bestFixture = nullptr;
-        b2Vec2 bestPoint;
+        b2Vec2 bestNormal;
         bool ReportFixture(b2Fixture* f) override {
             if (!self->Accepts(*f, mask, self->def.queriesHitTriggers)) return true;
             const b2Transform& xf = f->GetBody()->GetTransform();
@@ -746,7 +746,6 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
                 if (best > 0) {
                     best = 0;
                     bestFixture = f;
-                    bestPoint = from.p;
                 }
                 return true;
             }
@@ -760,7 +759,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
             if (b2ShapeCast(&out, &in) && out.lambda < best && out.lambda <= 1) {
                 best = out.lambda;
                 bestFixture = f;
-                bestPoint = out.point;
+                bestNormal = out.normal;
             }
             return true;
         }
@@ -778,8 +777,10 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     hit.fraction = q.best;
     hit.distance = q.best * distance;
     hit.centroid = origin + dir * hit.distance;
-    hit.point = q.best > 0 ? FromB2(q.bestPoint) : origin;
-    hit.normal = q.best > 0 ? (hit.centroid - hit.point).normalized() : -dir;
+    // The circle's own edge in the direction of the surface; Box2D's point lies on the skin
+    // it keeps around polygons.
+    hit.normal = q.best > 0 ? Vec2{q.bestNormal.x, q.bestNormal.y}.normalized() : -dir;
+    hit.point = q.best > 0 ? hit.centroid - hit.normal * radius : origin;
     return hit;
 }
 

@@ -20,7 +20,7 @@ void PointEffector2D::OnDisable() {
 }
 
 void WorldImpl::AddEffector(PointEffector2D& e) {
-    if (e.world_ == this && e.worldIndex_ < effectors.size() && effectors[e.worldIndex_] == &e) return;
+    if (Listed(effectors, e)) return;
     e.world_ = this;
     Enlist(effectors, e);
 }

@@ -97,9 +97,13 @@ private:
         list.push_back(&item);
     }
     template <class T>
+    static bool Listed(const std::vector<T*>& list, const T& item) {
+        return item.worldIndex_ < list.size() && list[item.worldIndex_] == &item;
+    }
+    template <class T>
     static void Unlist(std::vector<T*>& list, T& item) {
+        if (!Listed(list, item)) return;
         size_t i = item.worldIndex_;
-        if (i >= list.size() || list[i] != &item) return;
         list[i] = list.back();
         list[i]->worldIndex_ = i;
         list.pop_back();
