@@ -13,6 +13,7 @@
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/tween/Tweener.h"
@@ -118,6 +119,7 @@ void ResetClassState() {
 void Install(platform::Host& host, const Setup& setup) {
     ResetClassState();
     host.AddService<platform::Tweener>();
+    host.AddService<platform::PhysicsWorld>();
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
         input->SetClickHandler([](const std::string& id) {
