@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Host.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -33,12 +34,23 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       shapeRadius(o.shapeRadius), colorStart(o.colorStart), colorEnd(o.colorEnd), sizeStart(o.sizeStart),
       sizeEnd(o.sizeEnd), alignToVelocity(o.alignToVelocity), sprite(o.sprite), randomSeed(o.randomSeed) {}
 
-void ParticleSystem::Awake() {
-    if (!seeded_) {
-        rng_.Seed(randomSeed != 0 ? randomSeed : static_cast<uint32_t>(Random::Range(1, 0x7fffffff)));
-        seeded_ = true;
-    }
+void ParticleSystem::Start() {
     if (playOnAwake) Play();
+}
+
+void ParticleSystem::SeedOnce() {
+    if (seeded_) return;
+    seeded_ = true;
+    if (randomSeed != 0) {
+        rng_.Seed(randomSeed);
+        return;
+    }
+    // The run's seed mixed with the creation order: the same run gives the same effects,
+    // and nothing is drawn from the game's own sequence.
+    uint64_t h = static_cast<uint64_t>(gameObject().scene().host().config().seed) * 0x9E3779B97F4A7C15ull ^
+                 (creationIndex() * 0xBF58476D1CE4E5B9ull);
+    h ^= h >> 31;
+    rng_.Seed(static_cast<uint32_t>(h ^ (h >> 32)));
 }
 
 void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
@@ -53,11 +65,7 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::Emit(int count) {
-    if (!seeded_) {
-        // Emit before Awake (a component not yet in a live scene): seed now.
-        rng_.Seed(randomSeed != 0 ? randomSeed : 1u);
-        seeded_ = true;
-    }
+    SeedOnce();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
 }
 

@@ -2,8 +2,8 @@
 // A simple particle emitter. Particles start at the emitter (inside shapeRadius), fly out
 // within shapeAngle of `direction`, fall with `gravity`, and change colour and size over
 // their life. Emission is continuous at emissionRate while playing, or a burst with Emit.
-// Random draws come from the emitter's own seeded generator, so effects never shift the
-// game's random sequence and a run stays reproducible.
+// Random draws come from the emitter's own generator, seeded from the run's seed, so effects
+// never shift the game's random sequence and a run stays reproducible.
 
 #include <cstdint>
 #include <memory>
@@ -47,13 +47,14 @@ public:
     float sizeStart = 1, sizeEnd = 1;
     bool alignToVelocity = false;  // the sprite's +x points along the velocity
     std::shared_ptr<Sprite> sprite;  // null: a soft round dot
-    uint32_t randomSeed = 0;         // 0: drawn from the host's generator on Awake
+    uint32_t randomSeed = 0;         // 0: derived from the run's seed and the creation order
 
     ParticleSystem() = default;
     // A copy starts empty and stopped, with its own generator.
     ParticleSystem(const ParticleSystem& o);
 
-    void Awake() override;
+    // Plays on the first frame when playOnAwake is set (after the scene set the fields).
+    void Start() override;
     void LateUpdate() override;
 
     void Play();
@@ -82,6 +83,7 @@ public:
 
 private:
     void EmitOne();
+    void SeedOnce();
     std::vector<Particle> particles_;
     RandomGenerator rng_;
     bool seeded_ = false;

@@ -207,8 +207,10 @@ Image RenderBackend::Read() const {
     img.pixels.resize(static_cast<size_t>(img.width) * img.height);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) != 0) {
         Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
-        img = {};
+        return {};
     }
+    // A frame is opaque; the target's own alpha channel is bookkeeping of the blends.
+    for (Color32& c : img.pixels) c.a = 255;
     return img;
 }
 
