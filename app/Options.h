@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     long long screenshotAt = -1;  // -1: the last frame
     std::string music;
+    std::string scene = "game";  // game | showcase
     bool quiet = false;
 };
 
