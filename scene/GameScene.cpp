@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 
@@ -14,6 +15,11 @@ void BuildGameScene(platform::Scene& s) {
 }  // namespace
 
 void Install(platform::Host& host, const Setup& setup) {
+    platform::AudioEngineConfig audio;
+    audio.headless = setup.headless;
+    auto& engine = host.AddService<platform::AudioEngine>(audio);
+    if (!setup.musicDir.empty()) engine.library().AddFolder(setup.musicDir, true);
+    engine.library().AddFolder(platform::AudioLibrary::DefaultFolder(), false);
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
 }
 
