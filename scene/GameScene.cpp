@@ -10,6 +10,7 @@
 #include "game/frontend/SongsManager.h"
 #include "game/hero/HeroManager.h"
 #include "game/music/SoundManager.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
@@ -133,6 +134,11 @@ void Install(platform::Host& host, const Setup& setup) {
     Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
     host.AddService<platform::Tweener>();
     host.AddService<platform::PhysicsWorld>();
+    platform::AudioEngineConfig audio;
+    audio.headless = setup.headless;
+    auto& engine = host.AddService<platform::AudioEngine>(audio);
+    if (!setup.musicDir.empty()) engine.library().AddFolder(setup.musicDir, true);
+    engine.library().AddFolder(platform::AudioLibrary::DefaultFolder(), false);
 
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
