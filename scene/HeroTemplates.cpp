@@ -21,7 +21,7 @@ using platform::GameObject;
 using platform::LayerMask;
 
 platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
-    const LevelArt& art = Art();
+    const LevelArt art = Art();
     GameObject& t = s.CreateTemplate("Hero");
     t.SetTag("Hero");
     t.SetLayer(LayerMask::NameToLayer("Hero"));
@@ -53,6 +53,7 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     GameObject& shield = s.CreateObject("shield", &t.transform());
     auto& ring = shield.AddComponent<platform::SpriteRenderer>();
     ring.sprite = art.shield;
+    ring.color = art.shieldColor;
     ring.sortingLayerName = "Hero";
     ring.sortingOrder = 1;
     shield.AddComponent<game::HeroShield>();
@@ -80,6 +81,7 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     ps.shapeAngle = 180;
     ps.sizeEnd = 0.3f;
     ps.sortingLayerName = "Effects";
+    ps.sprite = art.glow;
     // Its own seed, so that a death's burst does not shift the game's random draws.
     ps.randomSeed = 7;
     return t;

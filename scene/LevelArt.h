@@ -1,5 +1,5 @@
 #pragma once
-// The pictures the level and hero templates use, made once per process.
+// The pictures and colours the level and hero templates use, taken from the game's art.
 
 #include <memory>
 #include <vector>
@@ -13,14 +13,15 @@ class Sprite;
 namespace scene {
 
 struct LevelArt {
-    std::shared_ptr<platform::Sprite> block, spike, spikeRare, propSmall, propLarge, goal, backdrop;
+    std::shared_ptr<platform::Sprite> block, floorSpike, floorSpikeRare, ceilingSpike, ceilingSpikeRare;
+    std::shared_ptr<platform::Sprite> propSmall, propLarge, goal, backdrop, ball, shield, glow;
     std::vector<std::shared_ptr<platform::Sprite>> ticleSkins, backgroundShapes;
     std::vector<platform::Color> backdropColors, shapeColors;
-    std::shared_ptr<platform::Sprite> ball, shield;
-    platform::Color trailColor{1, 1, 1, 0.6f};
-    platform::Color bloodColor{0.95f, 0.2f, 0.3f, 1};
+    platform::Color trailColor{1, 1, 1, 0.55f};
+    platform::Color bloodColor{0.95f, 0.25f, 0.35f, 1};
+    platform::Color shieldColor{0.5f, 0.9f, 1.0f, 1};
 };
 
-const LevelArt& Art();
+LevelArt Art();
 
 }  // namespace scene

@@ -76,20 +76,20 @@ GameObject& Spike(Scene& s, const char* name, int id, bool floor, std::shared_pt
     GameObject& t = Piece(s, name, id, {1, 1});
     t.SetTag("Spike");
     t.SetLayer(Layer("Spike"));
-    GameObject& look = s.CreateObject("look", &t.transform());
-    auto& sr = AddSprite(look, std::move(sprite), "Blocks", 1);
-    sr.flipY = !floor;
+    AddSprite(t, std::move(sprite), "Blocks", 1);
     auto& box = t.AddComponent<platform::BoxCollider2D>(Vec2{44, 30});
     box.SetOffset({0, floor ? -15.0f : 15.0f});
     return t;
 }
 
 // Decorative props: a picture on the first child that Sticky wobbles.
-GameObject& Prop(Scene& s, const char* name, int id, Vec2 size, std::shared_ptr<platform::Sprite> sprite) {
+GameObject& Prop(Scene& s, const char* name, int id, Vec2 size, std::shared_ptr<platform::Sprite> sprite,
+                 float scale, platform::Color tint) {
     GameObject& t = Piece(s, name, id, size);
     t.AddComponent<game::Sticky>();
     GameObject& look = s.CreateObject("look", &t.transform());
-    AddSprite(look, std::move(sprite), "Items", -1);
+    look.transform().SetLocalScale({scale, scale, 1});
+    AddSprite(look, std::move(sprite), "Items", -1).color = tint;
     return t;
 }
 
@@ -116,14 +116,19 @@ GameObject& GoalTemplate(Scene& s, const LevelArt& art) {
     t.AddComponent<game::GoalLine>();
     auto& box = t.AddComponent<platform::BoxCollider2D>(game::GoalLine::SIZE);
     box.SetIsTrigger(true);
-    AddSprite(t, art.goal, "Items", -2);
+    auto& sr = AddSprite(t, art.goal, "Items", -2);
+    sr.drawMode = platform::SpriteDrawMode::Tiled;  // the tile repeats up the whole height
+    sr.size = {24, game::GoalLine::SIZE.y};
     return t;
 }
 
 void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
+    chunk.transform().SetLocalPosition({0, 0, 0});
     chunk.AddComponent<game::BackgroundChunk>();
     GameObject& back = s.CreateObject("backdrop", &chunk.transform());
-    AddSprite(back, art.backdrop, "Background", -10);
+    auto& tile = AddSprite(back, art.backdrop, "Background", -10);
+    tile.drawMode = platform::SpriteDrawMode::Tiled;
+    tile.size = game::BackgroundChunk::SIZE;
     auto& bc = back.AddComponent<game::BackgroundColor>();
     bc.colors = art.backdropColors;
     // Shapes drift through a few tints of their own; the in-game ones keep theirs.
@@ -131,6 +136,7 @@ void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
     for (size_t i = 0; i < std::size(spots); ++i) {
         GameObject& shape = s.CreateObject("shape", &chunk.transform());
         shape.transform().SetLocalPosition({spots[i].x, spots[i].y, 0});
+        shape.transform().SetLocalScale({9.0f + 3.0f * static_cast<float>(i % 2), 9.0f + 3.0f * static_cast<float>(i % 2), 1});
         AddSprite(shape, art.backgroundShapes.empty() ? nullptr : art.backgroundShapes[i % art.backgroundShapes.size()],
                   "Background", -5);
         auto& c = shape.AddComponent<game::BackgroundColor>();
@@ -160,15 +166,16 @@ void InstallPhysics(platform::Host& host) {
 }
 
 void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
-    const LevelArt& art = Art();
+    const LevelArt art = Art();
 
     GameObject& block = Block(s, art);
-    GameObject& spikeUp = Spike(s, "spike_up", kSpikeUp, true, art.spike);
-    GameObject& spikeUpRare = Spike(s, "spike_up_rare", kSpikeUpRare, true, art.spikeRare);
-    GameObject& spikeDown = Spike(s, "spike_down", kSpikeDown, false, art.spike);
-    GameObject& spikeDownRare = Spike(s, "spike_down_rare", kSpikeDownRare, false, art.spikeRare);
-    GameObject& bubble = Prop(s, "prop_bubble", kPropBubble, {1, 1}, art.propSmall);
-    GameObject& crystal = Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge);
+    GameObject& spikeUp = Spike(s, "spike_up", kSpikeUp, true, art.floorSpike);
+    GameObject& spikeUpRare = Spike(s, "spike_up_rare", kSpikeUpRare, true, art.floorSpikeRare);
+    GameObject& spikeDown = Spike(s, "spike_down", kSpikeDown, false, art.ceilingSpike);
+    GameObject& spikeDownRare = Spike(s, "spike_down_rare", kSpikeDownRare, false, art.ceilingSpikeRare);
+    GameObject& bubble = Prop(s, "prop_bubble", kPropBubble, {1, 1}, art.propSmall, 1.6f, {1, 1, 1, 0.8f});
+    GameObject& crystal =
+        Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge, 4.0f, platform::Color::Hex(0xffe08a, 0.7f));
 
     auto& chunk = t.blockChunk->AddComponent<game::BlockChunk>();
     chunk.objects.resize(kPieceCount);
