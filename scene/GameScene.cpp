@@ -8,6 +8,7 @@
 #include "game/flow/TimeManager.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
+#include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "game/level/BlockChunk.h"
 #include "game/level/GoalLine.h"
@@ -138,6 +139,7 @@ void ResetClassState() {
     game::GuiManager::mouseOnSound = false;
     game::BlockChunk::ResetClassValues();
     game::GoalLine::LAST_MARK = 0;
+    game::Hero::ResetTraceIds();
 }
 
 void Install(platform::Host& host, const Setup& setup) {

@@ -21,7 +21,7 @@ using platform::GameObject;
 using platform::LayerMask;
 
 platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
-    const LevelArt art = Art();
+    const LevelArt art = LevelLook();
     GameObject& t = s.CreateTemplate("Hero");
     t.SetTag("Hero");
     t.SetLayer(LayerMask::NameToLayer("Hero"));
@@ -54,6 +54,8 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     auto& ring = shield.AddComponent<platform::SpriteRenderer>();
     ring.sprite = art.shield;
     ring.color = art.shieldColor;
+    ring.drawMode = platform::SpriteDrawMode::Sliced;  // a halo a little wider than the ball
+    ring.size = {110, 110};
     ring.sortingLayerName = "Hero";
     ring.sortingOrder = 1;
     shield.AddComponent<game::HeroShield>();

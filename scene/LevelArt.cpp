@@ -4,7 +4,7 @@
 
 namespace scene {
 
-LevelArt Art() {
+LevelArt LevelLook() {
     const scene::Art& a = scene::Art::Get();
     LevelArt l;
     l.block = a.blockTile();

@@ -22,6 +22,6 @@ struct LevelArt {
     platform::Color shieldColor{0.5f, 0.9f, 1.0f, 1};
 };
 
-LevelArt Art();
+LevelArt LevelLook();
 
 }  // namespace scene

@@ -122,6 +122,19 @@ GameObject& GoalTemplate(Scene& s, const LevelArt& art) {
     return t;
 }
 
+// The stretch before the first generated chunk (x below 1440): an open floor and ceiling
+// under the title screen and the first jumps, made of the block piece itself.
+void BuildOpening(Scene& s, GameObject& block) {
+    const float left = -game::BlockChunk::SIZE.x * 0.25f - 480.0f;  // well left of the first view
+    const float right = game::BlockChunk::SIZE.x - 480.0f;          // where chunk 1 begins
+    const float cells = (right - left) / 64.0f;
+    for (float y : {20.0f - 320.0f + 32.0f, 20.0f + 320.0f - 32.0f}) {
+        GameObject& row = s.Instantiate(block, {left + (right - left) * 0.5f, y, 0}, 0);
+        row.SetName("opening");
+        row.transform().SetLocalScale({cells, 1, 1});
+    }
+}
+
 void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
     chunk.transform().SetLocalPosition({0, 0, 0});
     chunk.AddComponent<game::BackgroundChunk>();
@@ -166,7 +179,7 @@ void InstallPhysics(platform::Host& host) {
 }
 
 void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
-    const LevelArt art = Art();
+    const LevelArt art = LevelLook();
 
     GameObject& block = Block(s, art);
     GameObject& spikeUp = Spike(s, "spike_up", kSpikeUp, true, art.floorSpike);
@@ -199,6 +212,7 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     stock(bubble, tuning::kPoolProps);
     stock(crystal, tuning::kPoolProps);
 
+    BuildOpening(s, block);
     FillBackground(s, *t.backgroundChunk, art);
 
     GameObject& gen = s.CreateObject("TicleGenerator");

@@ -102,6 +102,8 @@ private:
 
 public:
     int traceId() const { return traceId_; }
+    // Trace ids start again from 1 (a fresh game in the same process).
+    static void ResetTraceIds() { nextTraceId_ = 0; }
 };
 
 }  // namespace game

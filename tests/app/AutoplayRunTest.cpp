@@ -22,21 +22,7 @@ std::vector<json> Events(const app::HeadlessRun& run, const char* name) {
     return out;
 }
 
-class AutoplayRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        run_ = new app::HeadlessRun(7, true);
-        run_->Frames(60 * 60 * 4);  // four minutes of play
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    static app::HeadlessRun* run_;
-};
-app::HeadlessRun* AutoplayRun::run_ = nullptr;
-
-TEST_F(AutoplayRun, ChunksKeepFloorCeilingPassageSizesAndContinuity) {
+void CheckChunks(const app::HeadlessRun* run_) {
     auto chunks = Events(*run_, "chunk_started");
     ASSERT_GT(chunks.size(), 20u);
     int firsts = 0;
@@ -71,7 +57,7 @@ TEST_F(AutoplayRun, ChunksKeepFloorCeilingPassageSizesAndContinuity) {
     EXPECT_GE(firsts, 2) << "several runs were played";
 }
 
-TEST_F(AutoplayRun, HeroesEndOnceAndLinesCountOncePerHero) {
+void CheckHeroes(const app::HeadlessRun* run_) {
     std::set<int> spawned, ended;
     for (const json& e : Events(*run_, "hero_spawn")) EXPECT_TRUE(spawned.insert(e["hero"].get<int>()).second);
     for (const json& e : Events(*run_, "hero_die")) {
@@ -88,29 +74,49 @@ TEST_F(AutoplayRun, HeroesEndOnceAndLinesCountOncePerHero) {
     EXPECT_GE(Events(*run_, "collect").size(), 16u);
 }
 
-TEST_F(AutoplayRun, RunsEndAndRestartThroughTheFlow) {
+void CheckRuns(const app::HeadlessRun* run_) {
     auto overs = Events(*run_, "game_over");
     ASSERT_GE(overs.size(), 1u);
-    EXPECT_GT(run_->bot().stats().retries, 0);
+    EXPECT_GT(const_cast<app::HeadlessRun*>(run_)->bot().stats().retries, 0);
     int best = 0;
     for (const json& e : overs) best = std::max(best, e["score"].get<int>());
     EXPECT_GT(best, 0);
 }
 
+// One long game (several runs), checked for the rules of chunks, heroes and the flow.
+TEST(AutoplayRun, FourMinutesOfPlayKeepTheRules) {
+    app::HeadlessRun run(7, true);
+    run.Frames(60 * 60 * 4);
+    {
+        SCOPED_TRACE("chunks");
+        CheckChunks(&run);
+    }
+    {
+        SCOPED_TRACE("heroes");
+        CheckHeroes(&run);
+    }
+    {
+        SCOPED_TRACE("runs");
+        CheckRuns(&run);
+    }
+}
+
 TEST(AutoplayDeterminism, SameSeedSameGame) {
-    app::HeadlessRun a(3, true), b(3, true);
-    a.Frames(3000);
-    b.Frames(3000);
-    const auto& ea = a.host().trace().events();
-    const auto& eb = b.host().trace().events();
+    auto play = [] {
+        app::HeadlessRun r(3, true);
+        r.Frames(3000);
+        return r.host().trace().events();
+    };
+    const auto ea = play();
+    const auto eb = play();
     ASSERT_EQ(ea.size(), eb.size());
     for (size_t i = 0; i < ea.size(); ++i) ASSERT_EQ(ea[i], eb[i]) << i;
 }
 
 // The bot plays run after run; the scene must not grow from one run to the next. Minutes of
-// game time come from TICLES_SOAK_MINUTES (default 2; the long soak is 30, under asan).
+// game time come from TICLES_SOAK_MINUTES (default 6, a few runs; the long soak is 30, under asan).
 TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
-    int minutes = 2;
+    int minutes = 6;
     if (const char* m = std::getenv("TICLES_SOAK_MINUTES")) minutes = std::max(1, std::atoi(m));
     app::HeadlessRun run(11);
     std::vector<size_t> atRunStart;
