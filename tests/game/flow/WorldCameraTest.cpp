@@ -62,7 +62,8 @@ TEST(World, ChunksOnlyWhileRunningAndOnePerKindPerFrame) {
     EXPECT_EQ(w->iBack, 3);
     EXPECT_EQ(ChunkXs(f, "block"), (std::vector<double>{1440, 3360, 5280}));
     EXPECT_EQ(ChunkXs(f, "background"), (std::vector<double>{1920, 3840, 5760}));
-    EXPECT_EQ(platform::FindObject("layer_blocks")->transform().childCount(), 3);
+    // Chunk 1 (1440 to 3360) lies wholly left of a view centred on 5000 and has removed itself.
+    EXPECT_EQ(platform::FindObject("layer_blocks")->transform().childCount(), 2);
 }
 
 TEST(World, AddScoreUpdatesTheHud) {
