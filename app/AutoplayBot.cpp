@@ -16,6 +16,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace app {
@@ -45,14 +46,10 @@ struct Masks {
     int block = 0, hazard = 0;
 };
 
-const Masks& LayerMasks() {
-    static Masks m;
-    static bool ready = false;
-    if (!ready) {
-        m.block = platform::LayerMask::GetMask({"Block", "Cross"});
-        m.hazard = platform::LayerMask::GetMask({"Spike", "Spikle"});
-        ready = true;
-    }
+Masks LayerMasks() {
+    Masks m;
+    m.block = platform::LayerMask::GetMask({"Block", "Cross"});
+    m.hazard = platform::LayerMask::GetMask({"Spike", "Spikle"});
     return m;
 }
 
@@ -62,8 +59,7 @@ bool Hits(Vec2 p, float r, int mask) { return mask && platform::Physics2D::Overl
 // drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
 // it met them on; a spike or spikle ends the roll, and so does falling behind the view, whose
 // left edge moves right at least at `camSpeed`.
-Outcome Roll(Body b, int jumpAt, int steps, float dt, float leftEdge, float camSpeed) {
-    const Masks& m = LayerMasks();
+Outcome Roll(const Masks& m, Body b, int jumpAt, int steps, float dt, float leftEdge, float camSpeed) {
     const int both = m.block | m.hazard;
     const float damp = 1.0f / (1.0f + dt * b.drag);
     const float reach = b.r * 1.1f;  // brushing past a spike is a risk worth avoiding
@@ -214,17 +210,24 @@ bool AutoplayBot::DecideJump() {
         if (game::CameraFollow* cf = game::CameraFollow::instance()) leftEdge = cam->position().x - cf->camHorzExtent();
     // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
     const float camSpeed = 125;
+    const Masks masks = LayerMasks();
+    // One sync for the whole decision (blocks placed this frame count), not one per query.
+    platform::PhysicsWorld& world = platform::PhysicsWorld::Of(platform::Host::Current());
+    world.SyncTransforms();
+    const bool autoSync = world.autoSyncTransforms();
+    world.SetAutoSyncTransforms(false);
     float now = 0, wait = 0;
     for (size_t i = 0; i < heroes.size(); ++i) {
         Body b;
         if (!ReadBody(*heroes[i], b)) continue;
         float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
-        now += weight * Score(Roll(b, latency, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon);
+        now += weight * Score(Roll(masks, b, latency, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon);
         float best = -1e9f;
         for (int d : delays)
-            best = std::max(best, Score(Roll(b, d, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon));
+            best = std::max(best, Score(Roll(masks, b, d, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon));
         wait += weight * best;
     }
+    world.SetAutoSyncTransforms(autoSync);
     return now > wait + 1e-4f;
 }
 

@@ -15,7 +15,8 @@ namespace app {
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(uint32_t seed, bool traceInMemory = false, BotSettings bot = {});
+    // Without `render` no renderer is installed: the game's own work only.
+    explicit HeadlessRun(uint32_t seed, bool traceInMemory = false, bool render = false, BotSettings bot = {});
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 

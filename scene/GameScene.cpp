@@ -145,12 +145,14 @@ void ResetClassState() {
 void Install(platform::Host& host, const Setup& setup) {
     ResetClassState();
     platform::SortingLayers::Set({"Background", "Default", "Blocks", "Items", "Hero", "Effects", "UI"});
-    platform::RendererSettings render;
-    render.window = !setup.headless;
-    auto& renderer = host.AddService<platform::Renderer>(render);
-    if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
-    // Textures at the output's density: one texel per pixel for the visible 640-unit band.
-    Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
+    if (setup.render) {
+        platform::RendererSettings render;
+        render.window = !setup.headless;
+        auto& renderer = host.AddService<platform::Renderer>(render);
+        if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+        // Textures at the output's density: one texel per pixel for the visible 640-unit band.
+        Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
+    }
     host.AddService<platform::Tweener>();
     host.AddService<platform::PhysicsWorld>();
     platform::AudioEngineConfig audio;

@@ -22,6 +22,7 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -36,6 +37,19 @@ namespace {
 void PlaySingle(const std::shared_ptr<platform::AudioClip>& clip) {
     if (SoundManager* s = SoundManager::instance()) s->PlaySingle(clip);
 }
+// The particle under the hero. Particles move only by physics, which left the world in step
+// with the transforms at the end of the last step, so the query skips the sync of every
+// body and collider that a query makes by default (with a crowd of heroes that sync, once per
+// hero per step, is most of a frame).
+platform::RaycastHit2D TicleUnder(platform::Vec2 at, float radius, int mask) {
+    platform::PhysicsWorld& w = platform::PhysicsWorld::Of(platform::Host::Current());
+    bool sync = w.autoSyncTransforms();
+    w.SetAutoSyncTransforms(false);
+    platform::RaycastHit2D hit = w.CircleCast(at, radius, {0, 0}, 0, mask);
+    w.SetAutoSyncTransforms(sync);
+    return hit;
+}
+
 bool Running() {
     GameManager* gm = GameManager::instance();
     return gm && gm->running();
@@ -91,9 +105,9 @@ void Hero::FixedUpdate() {
         rb.AddForce({0, jumpForce / 60.0f}, platform::ForceMode2D::Impulse);
         jump = false;
     }
-    int mask = platform::LayerMask::GetMask({"Ticle"});
+    const int mask = platform::LayerMask::GetMask({"Ticle"});
     platform::Vec2 at = transform().position().xy();
-    if (platform::RaycastHit2D hit = platform::Physics2D::CircleCast(at, SIZE.x * 0.5f, {0, 0}, 0, mask)) {
+    if (platform::RaycastHit2D hit = TicleUnder(at, SIZE.x * 0.5f, mask)) {
         Ticle* t = hit.collider->gameObject().GetComponent<Ticle>();
         if (t && !t->isCollect()) {
             if (HeroManager* hm = HeroManager::instance()) hm->GrowOne(2, *this);

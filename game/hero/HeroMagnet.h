@@ -19,6 +19,9 @@ public:
 
     void MagnetUp();
     void MagnetDown();
+
+private:
+    void SetField(bool on);
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ float TicleGenerator::BandHigh() const {
 }
 
 bool TicleGenerator::IsFree(platform::Vec2 p) {
-    static const int mask = platform::LayerMask::GetMask({"Block", "Spikle", "Spike", "Cross"});
+    const int mask = platform::LayerMask::GetMask({"Block", "Spikle", "Spike", "Cross"});
     return !platform::Physics2D::CircleCast(p, Ticle::SIZE.x * 0.5f, {0, 0}, 0, mask);
 }
 
