@@ -214,6 +214,9 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
 
     BuildOpening(s, block);
     FillBackground(s, *t.backgroundChunk, art);
+    // Background chunk 0 (centred on x = 0) belongs to the opening; the world driver lays 1, 2, ...
+    GameObject* back = s.Find("layer_background");
+    s.Instantiate(*t.backgroundChunk, {0, 0, 0}, 0, back ? &back->transform() : nullptr);
 
     GameObject& gen = s.CreateObject("TicleGenerator");
     auto& tg = gen.AddComponent<game::TicleGenerator>();

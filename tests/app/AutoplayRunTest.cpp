@@ -138,3 +138,30 @@ TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// How far the bot gets: goal lines reached per run over 20 seeds, 10 minutes of play each.
+// Not part of the suite (it takes a while); run it with
+//   build/release/tests/app/autoplay_tests --gtest_also_run_disabled_tests --gtest_filter='*BotReach*'
+TEST(AutoplayStats, DISABLED_BotReach) {
+    int runs = 0, lines = 0, best = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        app::HeadlessRun run(seed, true);
+        run.Frames(60 * 60 * 10);
+        std::set<int> marks;
+        for (const json& e : run.host().trace().events()) {
+            if (e["event"] == "goal") marks.insert(e["mark"].get<int>());
+            if (e["event"] == "game_over") {
+                ++runs;
+                lines += static_cast<int>(marks.size());
+                best = std::max(best, static_cast<int>(marks.size()));
+                marks.clear();
+            }
+        }
+    }
+    std::printf("bot: %d runs, %.2f goal lines per run, best %d\n", runs, runs ? double(lines) / runs : 0.0, best);
+    RecordProperty("lines_per_run", runs ? lines / runs : 0);
+}
+
+}  // namespace
