@@ -94,7 +94,7 @@ SongDef NeonDrift() {
         {"x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.......x.x.....", "....x.......x..o", "x.xox.x.x.xox.xO"},
     };
-    s.kick = {140.0f, 50.0f, 0.03f, 0.18f, 0.06f, 0.95f};
+    s.kick = {130.0f, 50.0f, 0.025f, 0.12f, 0.05f, 0.95f};
     s.snare.bodyHz = 190.0f;
     s.snare.noiseDecay = 0.17f;
     s.bass = PluckBass(380.0f, 900.0f, 0.42f);
@@ -135,7 +135,7 @@ SongDef PaperKites() {
         {"x......x..x.....", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.....xx..x...x.", "....x..o....x...", "x.xox.x.x.xox.x."},
     };
-    s.kick = {120.0f, 46.0f, 0.035f, 0.2f, 0.04f, 0.9f};
+    s.kick = {115.0f, 48.0f, 0.03f, 0.13f, 0.04f, 0.9f};
     s.snare.bodyHz = 210.0f;
     s.snare.noiseDecay = 0.09f;
     s.snare.noiseHighHz = 4500.0f;
@@ -183,7 +183,7 @@ SongDef SugarRush() {
         {"x...x...x...x...", "....x.......x...", "..x...x...x...x."},
         {"x...x...x...x...", "....x.......x...", "ooxoooxoooxoooxo"},
     };
-    s.kick = {140.0f, 52.0f, 0.025f, 0.16f, 0.05f, 1.0f};
+    s.kick = {135.0f, 52.0f, 0.022f, 0.12f, 0.05f, 1.0f};
     s.snare.bodyHz = 200.0f;
     s.snare.bodyGain = 0.5f;
     s.snare.noiseGain = 0.6f;
@@ -231,7 +231,7 @@ SongDef CometTail() {
         {"x.........x.....", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.x.......x..x..", "....x..o.o..x...", "x.xxx.x.x.xxx.xO"},
     };
-    s.kick = {135.0f, 55.0f, 0.022f, 0.14f, 0.05f, 0.95f};
+    s.kick = {130.0f, 55.0f, 0.02f, 0.11f, 0.05f, 0.95f};
     s.snare.bodyHz = 220.0f;
     s.snare.bodyDecay = 0.05f;
     s.snare.noiseDecay = 0.1f;
@@ -279,7 +279,7 @@ SongDef PixelMeadow() {
         {"x.....x.x.......", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.....x.x.x.....", "....x.......x.x.", "xxx.xxx.xxx.xxxO"},
     };
-    s.kick = {140.0f, 52.0f, 0.02f, 0.14f, 0.06f, 0.9f};
+    s.kick = {135.0f, 52.0f, 0.02f, 0.11f, 0.05f, 0.9f};
     s.snare.bodyHz = 230.0f;
     s.snare.noiseDecay = 0.08f;
     s.hat.closedDecay = 0.018f;
@@ -333,7 +333,7 @@ SongDef VelvetBicycle() {
         {"x..x..x...x..x..", "....x..o.o..x..o", "xoxoxoxoxoxoxoxO"},
         {"x.x...x...x.x...", "....x..o....x.o.", "xoxoxOxoxoxoxOxo"},
     };
-    s.kick = {130.0f, 50.0f, 0.03f, 0.14f, 0.06f, 0.95f};
+    s.kick = {125.0f, 50.0f, 0.025f, 0.11f, 0.05f, 0.95f};
     s.snare.bodyHz = 200.0f;
     s.snare.noiseDecay = 0.12f;
     s.snare.bodyGain = 0.6f;

@@ -133,16 +133,16 @@ struct SnareDef {
     float bodyHz = 200.0f;
     float bodyDecay = 0.06f;
     float noiseDecay = 0.11f;
-    float noiseLowHz = 900.0f;  // band of the snare wires
+    float noiseLowHz = 600.0f;  // band of the snare wires
     float noiseHighHz = 5000.0f;
     float bodyGain = 0.55f;
-    float noiseGain = 0.5f;
+    float noiseGain = 0.6f;
     float gain = 0.8f;
 };
 
 struct HatDef {
     float cutoffHz = 7500.0f;
-    float closedDecay = 0.025f;
+    float closedDecay = 0.018f;
     float openDecay = 0.14f;
     float gain = 0.2f;
 };
