@@ -57,12 +57,16 @@ enum class Wave { Sine, Triangle, Saw, Square, Pulse25 };
 // no aliasing lands in the hat band above 6 kHz.
 class Oscillator {
   public:
-    explicit Oscillator(Wave w = Wave::Saw, float startPhase = 0.0f) : wave(w), phase(startPhase) {}
+    explicit Oscillator(Wave w = Wave::Saw, float startPhase = 0.0f)
+        : wave(w),
+          phase(startPhase),
+          triangle(startPhase < 0.5f ? 4.0f * startPhase - 1.0f : 3.0f - 4.0f * startPhase) {}
     float Next(float hz);
 
   private:
     Wave wave;
     float phase;
+    float triangle;  // the triangle is a band-limited square, integrated
 };
 
 // Topology-preserving state-variable filter (Zavalishin): stable under fast cutoff changes.
