@@ -83,11 +83,10 @@ void RenderChord(StereoBuffer& out, const InstrumentDef& def, size_t start, floa
             for (Voice& v : voices) {
                 const float step = v.hz * bend / SAMPLE_RATE;
                 v.modPhase += step * def.fmRatio;
-                v.modPhase -= std::floor(v.modPhase);
+                if (v.modPhase >= 1.0f) v.modPhase -= 1.0f;
                 v.carrierPhase += step;
-                v.carrierPhase -= std::floor(v.carrierPhase);
-                const float s =
-                    std::sin(2.0f * PI * v.carrierPhase + fmIndex * std::sin(2.0f * PI * v.modPhase));
+                if (v.carrierPhase >= 1.0f) v.carrierPhase -= 1.0f;
+                const float s = SineCycles(v.carrierPhase + fmIndex * (0.5f / PI) * SineCycles(v.modPhase));
                 l += s * v.gainLeft;
                 r += s * v.gainRight;
             }

@@ -96,7 +96,7 @@ float Oscillator::Next(float hz) {
     float v = 0.0f;
     switch (wave) {
         case Wave::Sine:
-            v = std::sin(2.0f * PI * phase);
+            v = SineCycles(phase);
             break;
         case Wave::Triangle: {
             float square = (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, dt);

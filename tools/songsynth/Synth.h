@@ -48,6 +48,20 @@ struct StereoBuffer {
 
 float MidiToHz(float note);
 
+// sin(2π x) for x in cycles, by a polynomial after folding into a quarter cycle (error below
+// 4e-6): the FM voices call it twice per voice and frame, where std::sin dominated the render time.
+inline float SineCycles(float x) {
+    int whole = static_cast<int>(x);
+    if (x < static_cast<float>(whole)) --whole;
+    x -= static_cast<float>(whole);  // [0, 1)
+    if (x > 0.5f) x -= 1.0f;         // [-0.5, 0.5]
+    if (x > 0.25f) x = 0.5f - x;
+    if (x < -0.25f) x = -0.5f - x;  // [-0.25, 0.25], same sine
+    const float y = x * 6.28318530718f;
+    const float y2 = y * y;
+    return y * (1.0f + y2 * (-1.0f / 6 + y2 * (1.0f / 120 + y2 * (-1.0f / 5040 + y2 * (1.0f / 362880)))));
+}
+
 // Equal-power pan gains for pan in -1..1.
 void PanGains(float pan, float& gainLeft, float& gainRight);
 
