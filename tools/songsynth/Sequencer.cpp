@@ -87,7 +87,7 @@ struct Theme {
 };
 
 int NearestChordTone(int offset) {
-    static const int TONES[] = {-3, -1, 0, 2, 4, 7, 9};
+    static const int TONES[] = {-5, -3, 0, 2, 4, 7, 9};  // root, third and fifth in three octaves
     int best = TONES[0];
     for (int t : TONES) {
         if (std::abs(t - offset) < std::abs(best - offset)) best = t;
