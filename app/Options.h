@@ -1,0 +1,43 @@
+#pragma once
+// The command line of the ticles executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool demo = false;        // the headless demo that ./play runs without a display
+    bool autoplay = false;
+    long long frames = -1;    // -1: until the window closes (or the demo's own length)
+    int fps = 60;
+    uint32_t seed = 1;
+    std::string prefs;        // empty: the default location under the user's data directory
+    bool prefsInMemory = false;
+    std::string dumpState;
+    std::string trace;
+    std::vector<long long> touchAt;
+    std::vector<std::pair<std::string, long long>> clicks;
+    std::string screenshot;
+    long long screenshotAt = -1;  // -1: the last frame
+    std::string music;
+    std::string scene = "game";  // game | showcase
+    std::string playSong;  // a sound file played from the first frame (checks the audio engine)
+    std::string audioOut;  // WAV file of everything mixed, in pull mode
+    bool quiet = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty: exit with `exitCode` (help printed, or an error)
+    int exitCode = 0;
+};
+
+// Parses argv. Errors print one line to stderr and give exit code 2; --help prints to stdout
+// and gives 0.
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+}  // namespace app

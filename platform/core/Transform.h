@@ -1,0 +1,74 @@
+#pragma once
+// Position, rotation (degrees about z) and scale of a GameObject, relative to its parent.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+
+class GameObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    float localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    float rotation() const;
+    void SetRotation(float worldDegrees);
+    // Product of the scales up the hierarchy (exact when rotations keep axes aligned).
+    Vec3 lossyScale() const;
+    void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
+
+    // Local to world, in the xy plane.
+    Affine2 localToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    Transform* parent() const { return parent_; }
+    // Moves this transform under `parent` (null for the root). With worldPositionStays the
+    // world placement is kept; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    Transform* root();
+    bool IsChildOf(const Transform& other) const;
+    Transform* Find(std::string_view childName) const;
+
+    // Bumped on every change of this transform or of any ancestor's placement.
+    uint64_t version() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void Touch() { ++localVersion_; }
+    void DetachFromParent();
+
+    GameObject* owner_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    uint64_t localVersion_ = 0;
+};
+
+}  // namespace platform

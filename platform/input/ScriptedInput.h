@@ -1,0 +1,34 @@
+#pragma once
+// Input for headless runs: the primary pointer is pressed on chosen frames, and UI button
+// identifiers are delivered on chosen frames, exactly as a player's presses would arrive.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Service.h"
+
+namespace platform {
+
+class ScriptedInput final : public Service {
+public:
+    void PressAt(long long frame) { touches_.insert(frame); }
+    void ClickAt(long long frame, std::string id) { clicks_[frame].push_back(std::move(id)); }
+    // Receives the button identifiers; until a UI relay sets it, clicks are logged and dropped.
+    void SetClickHandler(std::function<void(const std::string&)> handler) { onClick_ = std::move(handler); }
+    // Extra per-frame hook (the autoplay bot decides its touches here).
+    void SetFrameHook(std::function<void(Host&)> hook) { frameHook_ = std::move(hook); }
+
+    void FrameBegin(Host& host) override;
+
+private:
+    std::set<long long> touches_;
+    std::map<long long, std::vector<std::string>> clicks_;
+    std::function<void(const std::string&)> onClick_;
+    std::function<void(Host&)> frameHook_;
+    bool holding_ = false;
+};
+
+}  // namespace platform

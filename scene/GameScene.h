@@ -1,0 +1,31 @@
+#pragma once
+// The game scene: what a level editor would have saved. Install adds the services the game
+// needs to a host and registers the game scene's builder.
+
+#include <string>
+
+namespace platform {
+class Host;
+}
+
+namespace scene {
+
+constexpr int kGameSceneIndex = 0;
+
+struct Setup {
+    bool headless = true;
+    bool autoplay = false;
+    std::string musicDir;
+    std::string screenshot;
+    long long screenshotAt = -1;
+};
+
+void Install(platform::Host& host, const Setup& setup);
+// Puts every class-wide value of the game back to its start-of-process value (Install does it).
+void ResetClassState();
+// Asks the renderer for a PNG of frame `frame` (negative: the last frame drawn).
+void SetScreenshot(platform::Host& host, const std::string& file, long long frame);
+// One paragraph about the run so far (the headless demo prints it).
+std::string Summary(platform::Host& host);
+
+}  // namespace scene
