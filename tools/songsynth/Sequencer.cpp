@@ -302,7 +302,7 @@ void Renderer::DrumBar(const Section& sec, const Section* next, int bar, long ba
 
         if (k != '.') Kick(step, (k == 'x' ? 0.95f : 0.7f) + Humanize());
         if (sn != '.') {
-            const float v = inFill ? 0.6f + 0.05f * (s - 8) : (sn == 'x' ? 0.9f : 0.45f);
+            const float v = inFill ? 0.6f + 0.05f * (s - 8) : (sn == 'x' ? 0.9f : 0.32f);
             Snare(step, v + Humanize());
         }
         if (h != '.') Hat(step, (h == 'o' ? 0.55f : 0.85f) + Humanize(), h == 'O');

@@ -140,8 +140,8 @@ SongDef PaperKites() {
     s.snare.noiseDecay = 0.09f;
     s.snare.noiseHighHz = 4500.0f;
     s.snare.noiseGain = 0.55f;
-    s.hat.cutoffHz = 8000.0f;
-    s.hat.gain = 0.14f;
+    s.hat.cutoffHz = 7500.0f;
+    s.hat.gain = 0.2f;
     s.bass = PluckBass(300.0f, 400.0f, 0.5f);
     s.bass.wave = Wave::Triangle;
     s.bassRhythm = "r-----.r--f-----";
@@ -191,7 +191,7 @@ SongDef SugarRush() {
     s.bass = PluckBass(500.0f, 700.0f, 0.45f);
     s.bass.wave = Wave::Square;
     s.bassRhythm = "..r-..r-..r-..o-";
-    s.chords = Pluck(Wave::Saw, 1200.0f, 3000.0f, 0.22f, 0.1f);
+    s.chords = Pluck(Wave::Saw, 1100.0f, 1800.0f, 0.22f, 0.1f);
     s.chords.unison = 2;
     s.chords.detuneCents = 10.0f;
     s.chordRhythm = "..x...x...x..x..";
@@ -283,7 +283,7 @@ SongDef PixelMeadow() {
     s.snare.bodyHz = 230.0f;
     s.snare.noiseDecay = 0.08f;
     s.hat.closedDecay = 0.018f;
-    s.hat.gain = 0.16f;
+    s.hat.gain = 0.22f;
     s.bass = Pluck(Wave::Triangle, 4000.0f, 0.0f, 0.2f, 0.5f);
     s.bass.amp = {0.002f, 0.1f, 0.8f, 0.03f};
     s.bassRhythm = "r.o.r.o.r.o.f.o.";
@@ -337,13 +337,13 @@ SongDef VelvetBicycle() {
     s.snare.bodyHz = 200.0f;
     s.snare.noiseDecay = 0.12f;
     s.snare.bodyGain = 0.6f;
-    s.hat.gain = 0.15f;
+    s.hat.gain = 0.2f;
     s.bass = PluckBass(600.0f, 1400.0f, 0.45f);
     s.bass.wave = Wave::Square;
     s.bass.amp = {0.003f, 0.12f, 0.4f, 0.04f};
     s.bassRhythm = "r..ro..r.-f.r.t.";
     s.bassGate = 0.6f;
-    s.chords = FmKeys(3.0f, 2.5f, 0.08f, 0.08f);
+    s.chords = FmKeys(3.0f, 1.8f, 0.08f, 0.065f);
     s.chords.amp = {0.002f, 0.15f, 0.2f, 0.06f};
     s.chordRhythm = ".x.x..x..x.x..x.";
     s.chordGate = 0.5f;

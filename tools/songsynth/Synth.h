@@ -159,10 +159,10 @@ struct SnareDef {
 };
 
 struct HatDef {
-    float cutoffHz = 7500.0f;
+    float cutoffHz = 7000.0f;
     float closedDecay = 0.018f;
     float openDecay = 0.14f;
-    float gain = 0.2f;
+    float gain = 0.28f;
 };
 
 void RenderKick(StereoBuffer& out, size_t start, const KickDef& def, float velocity);
