@@ -430,8 +430,8 @@ double SecondsPerBar(const SongDef& song) {
 }
 
 RenderedSong RenderSong(const SongDef& song) {
-    const size_t frames =
-        static_cast<size_t>((TotalBars(song) * SecondsPerBar(song) + TAIL_SECONDS) * SAMPLE_RATE);
+    const size_t frames = static_cast<size_t>(
+        std::llround((TotalBars(song) * SecondsPerBar(song) + TAIL_SECONDS) * SAMPLE_RATE));
     Renderer r(song, frames);
 
     long barStep = 0;
