@@ -166,6 +166,18 @@ namespace Tween {
 TweenHandle Move(Transform& t, Vec3 end, float duration) {
     return TransformTween(t, Property::Position, ToTweenValue(end), 3, duration, "move");
 }
+TweenHandle MoveX(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::PositionX, ToTweenValue(end), 1, duration, "move");
+}
+TweenHandle MoveY(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::PositionY, ToTweenValue(end), 1, duration, "move");
+}
+TweenHandle LocalMoveX(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::LocalPositionX, ToTweenValue(end), 1, duration, "local move");
+}
+TweenHandle LocalMoveY(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::LocalPositionY, ToTweenValue(end), 1, duration, "local move");
+}
 TweenHandle LocalMove(Transform& t, Vec3 end, float duration) {
     return TransformTween(t, Property::LocalPosition, ToTweenValue(end), 3, duration, "local move");
 }

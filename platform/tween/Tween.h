@@ -163,6 +163,11 @@ namespace Tween {
 // Transform tweens; targets the Transform.
 TweenHandle Move(Transform& t, Vec3 end, float duration);
 TweenHandle LocalMove(Transform& t, Vec3 end, float duration);
+// One coordinate only; the others stay free for other code to change meanwhile.
+TweenHandle MoveX(Transform& t, float end, float duration);
+TweenHandle MoveY(Transform& t, float end, float duration);
+TweenHandle LocalMoveX(Transform& t, float end, float duration);
+TweenHandle LocalMoveY(Transform& t, float end, float duration);
 TweenHandle Rotate(Transform& t, float endDegrees, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle LocalRotate(Transform& t, float endDegrees, float duration, RotateMode mode = RotateMode::Fast);
 // Local scale.

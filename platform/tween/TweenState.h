@@ -20,7 +20,18 @@ namespace platform::detail {
 enum class TweenKind : uint8_t { Value, Punch, Shake, Text };
 
 // Transform properties are set directly; anything else goes through the setter.
-enum class TweenProperty : uint8_t { Custom, Position, LocalPosition, LocalScale, Rotation, LocalRotation };
+enum class TweenProperty : uint8_t {
+    Custom,
+    Position,
+    PositionX,
+    PositionY,
+    LocalPosition,
+    LocalPositionX,
+    LocalPositionY,
+    LocalScale,
+    Rotation,
+    LocalRotation,
+};
 
 struct TextReveal {
     std::function<void(const std::string&)> set;

@@ -47,8 +47,16 @@ TweenValue Read(const TweenState& t) {
             break;
         case detail::TweenProperty::Position:
             return detail::ToTweenValue(tf->position());
+        case detail::TweenProperty::PositionX:
+            return detail::ToTweenValue(tf->position().x);
+        case detail::TweenProperty::PositionY:
+            return detail::ToTweenValue(tf->position().y);
         case detail::TweenProperty::LocalPosition:
             return detail::ToTweenValue(tf->localPosition());
+        case detail::TweenProperty::LocalPositionX:
+            return detail::ToTweenValue(tf->localPosition().x);
+        case detail::TweenProperty::LocalPositionY:
+            return detail::ToTweenValue(tf->localPosition().y);
         case detail::TweenProperty::LocalScale:
             return detail::ToTweenValue(tf->localScale());
         case detail::TweenProperty::Rotation:
@@ -68,9 +76,29 @@ void Write(const TweenState& t, const TweenValue& v) {
         case detail::TweenProperty::Position:
             tf->SetPosition({v[0], v[1], v[2]});
             return;
+        case detail::TweenProperty::PositionX: {
+            Vec3 p = tf->position();
+            tf->SetPosition({v[0], p.y, p.z});
+            return;
+        }
+        case detail::TweenProperty::PositionY: {
+            Vec3 p = tf->position();
+            tf->SetPosition({p.x, v[0], p.z});
+            return;
+        }
         case detail::TweenProperty::LocalPosition:
             tf->SetLocalPosition({v[0], v[1], v[2]});
             return;
+        case detail::TweenProperty::LocalPositionX: {
+            Vec3 p = tf->localPosition();
+            tf->SetLocalPosition({v[0], p.y, p.z});
+            return;
+        }
+        case detail::TweenProperty::LocalPositionY: {
+            Vec3 p = tf->localPosition();
+            tf->SetLocalPosition({p.x, v[0], p.z});
+            return;
+        }
         case detail::TweenProperty::LocalScale:
             tf->SetLocalScale({v[0], v[1], v[2]});
             return;

@@ -253,6 +253,21 @@ TEST_F(TweenTest, RelativeFromAndSnapping) {
     EXPECT_EQ(anchored, Vec2(-100, 37));  // the last value snaps too
 }
 
+TEST_F(TweenTest, SingleAxisMovesLeaveTheOtherAxesFree) {
+    tf().SetLocalPosition({0, 10.5f, 2});
+    Tween::LocalMoveY(tf(), -250, 0.5f).SetSnapping(true);
+    GameObject& effect = host.scene().CreateObject("effect");
+    effect.transform().SetPosition({7, 1, 0});
+    Tween::MoveY(effect.transform(), 60, 0.5f).SetRelative().SetEase(Ease::OutCubic);
+    for (int i = 0; i < 32; ++i) {
+        tf().SetLocalPosition(tf().localPosition() + Vec3{1, 0, 0});  // someone else moves x
+        Frames(1);
+        EXPECT_EQ(tf().localPosition().y, std::round(tf().localPosition().y));
+    }
+    EXPECT_EQ(tf().localPosition(), Vec3(32, -250, 2));
+    EXPECT_EQ(effect.transform().position(), Vec3(7, 61, 0));
+}
+
 TEST_F(TweenTest, RotationTakesTheShortWayAndEndsOnTheGivenAngle) {
     tf().SetLocalRotation(350);
     float lowest = 1e9f, highest = -1e9f;
