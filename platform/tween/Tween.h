@@ -45,7 +45,7 @@ enum class RotateMode : uint8_t {
 // Either value makes a tween loop forever; neither costs anything per loop.
 constexpr int kInfiniteLoops = -1;
 
-// Value tweens ease with this unless told otherwise; punch and shake use Linear.
+// Value tweens ease with this unless told otherwise; punch, shake and text reveal use Linear.
 constexpr Ease kDefaultEase = Ease::OutQuad;
 
 namespace detail {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -346,6 +347,29 @@ TEST_F(TweenTest, CallbacksMayStartQueryAndKillTweens) {
     EXPECT_TRUE(Tweens::IsTweening(tf()));
     Seconds(0.25f);
     EXPECT_EQ(next.value, 2.0f);
+}
+
+// Completions that start many tweens while a kill or an update walks the list: the list must
+// not move under the walk (the sanitizer build checks this), and every new tween must run.
+TEST_F(TweenTest, ManyTweensStartedFromCompletionsAllRun) {
+    GameObject& other = host.scene().CreateObject("other");
+    std::vector<float> values(400, 0.0f);
+    auto spawn = [&](int from) {
+        for (int i = from; i < from + 100; ++i) {
+            float* v = &values[static_cast<size_t>(i)];
+            Tween::Float(
+                other, [v] { return *v; }, [v](float x) { *v = x; }, 1, 0.25f)
+                .SetDelay(0.01f);
+        }
+    };
+    for (int k = 0; k < 2; ++k) Tween::Scale(tf(), 2, 1.0f).OnComplete([&, k] { spawn(k * 100); });
+    for (int k = 2; k < 4; ++k) Tween::Scale(tf(), 2, 0.0f).OnComplete([&, k] { spawn(k * 100); });
+    Frames(1);  // the two zero-length ones complete in the update
+    EXPECT_EQ(Tweens::Kill(tf(), true), 2);
+    EXPECT_EQ(tweener.activeCount(), 400);
+    Seconds(0.5f);
+    EXPECT_EQ(std::count(values.begin(), values.end(), 1.0f), 400);
+    EXPECT_FALSE(Tweens::IsTweening(other));
 }
 
 TEST_F(TweenTest, KillByIdAndKillAll) {
