@@ -418,6 +418,22 @@ TEST(TweenWithoutTweener, LogsAnErrorAndReturnsAnInactiveHandle) {
     EXPECT_FALSE(Tweens::IsTweening(o.transform()));
 }
 
+TEST_F(TweenTest, AGenericTweenWithoutASetterIsRefusedWithAnError) {
+    std::vector<std::string> errors;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    float v = 0;
+    TweenHandle h = Tween::Fade(
+        obj, [&] { return v; }, std::function<void(float)>{}, 1, 1.0f);
+    TweenHandle t = Tween::Text(obj, nullptr, "12", 1.0f);
+    Log::SetCapture(nullptr);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(tweener.activeCount(), 0);
+}
+
 TEST(TweenInstall, TheGameSceneInstallsATweener) {
     Host host;
     scene::Install(host, scene::Setup{});
