@@ -42,7 +42,8 @@ enum class RotateMode : uint8_t {
     Beyond360,  // numerically from the start angle to the end angle, full turns included
 };
 
-// Either value makes a tween loop forever; neither costs anything per loop.
+// SetLoops(kInfiniteLoops) or SetLoops(INT_MAX) loops forever; loops are counted, not
+// stepped through, so neither costs anything per loop.
 constexpr int kInfiniteLoops = -1;
 
 // Value tweens ease with this unless told otherwise; punch, shake and text reveal use Linear.
@@ -180,9 +181,9 @@ TweenHandle Scale(Transform& t, float end, float duration);
 // exactly at the start value.
 TweenHandle PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 TweenHandle PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-// Shake: jumps between random offsets up to `strength`, about `vibrato` times per second, in
-// the xy plane; each new direction is the opposite of the last one turned by up to
-// `randomness` degrees (0: back and forth on one line; 180: anywhere). With fadeOut the
+// Shake: moves between random offsets up to `strength` in the xy plane, back and forth
+// `vibrato` times per second; each new direction is the opposite of the last one turned by up
+// to `randomness` degrees (0: back and forth on one line; 180: anywhere). With fadeOut the
 // offsets shrink towards the end. Always ends exactly at the start value. Random draws come
 // from the Host's seeded generator, so headless runs repeat.
 TweenHandle ShakeScale(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
