@@ -59,10 +59,12 @@ public:
 protected:
     // Emits the pieces of the shape; `toBody` maps the object's local space to the body's.
     virtual void BuildShape(const Affine2& toBody, ShapeSink& sink) const = 0;
-    // Call after a change of the shape's parameters.
-    void ShapeChanged();
+    // Call after a change of the shape's size or place.
+    void ShapeChanged() { Rebuild(true); }
 
 private:
+    void Rebuild(bool reshapeOnly);
+
     friend class WorldImpl;
 
     bool isTrigger_ = false;

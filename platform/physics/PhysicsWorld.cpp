@@ -61,19 +61,26 @@ b2BodyType ToB2(RigidbodyType2D t) {
     }
 }
 
-// Turns a collider's pieces into fixtures on its body.
-class FixtureSink : public ShapeSink {
+// Collects a collider's pieces as Box2D shapes, in metres.
+class ShapeCollector : public ShapeSink {
 public:
-    FixtureSink(b2Body& body, const b2FixtureDef& def) : body_(body), def_(def) {}
-    std::vector<b2Fixture*> fixtures;
+    struct Piece {
+        b2Shape::Type type;
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        const b2Shape& shape() const {
+            return type == b2Shape::e_circle ? static_cast<const b2Shape&>(circle) : polygon;
+        }
+    };
+    std::vector<Piece> pieces;
 
     void AddCircle(Vec2 center, float radius) override {
         float r = radius * kToMeters;
         if (!(r >= 0.5f * b2_linearSlop)) return;  // too small to simulate (or NaN)
-        b2CircleShape s;
-        s.m_p = ToB2(center);
-        s.m_radius = r;
-        Make(s);
+        Piece& p = pieces.emplace_back();
+        p.type = b2Shape::e_circle;
+        p.circle.m_p = ToB2(center);
+        p.circle.m_radius = r;
     }
 
     void AddPolygon(const Vec2* points, int count) override {
@@ -81,28 +88,19 @@ public:
         b2Vec2 pts[b2_maxPolygonVertices];
         int n = 0;
         for (int i = 0; i < count && n < b2_maxPolygonVertices; ++i) {
-            b2Vec2 p = ToB2(points[i]);
-            if (n > 0 && b2DistanceSquared(p, pts[n - 1]) < b2_linearSlop * b2_linearSlop) continue;
-            pts[n++] = p;
+            b2Vec2 q = ToB2(points[i]);
+            if (n > 0 && b2DistanceSquared(q, pts[n - 1]) < b2_linearSlop * b2_linearSlop) continue;
+            pts[n++] = q;
         }
         while (n > 1 && b2DistanceSquared(pts[0], pts[n - 1]) < b2_linearSlop * b2_linearSlop) --n;
         if (n < 3) return;
         float area = 0;
         for (int i = 0; i < n; ++i) area += b2Cross(pts[i], pts[(i + 1) % n]);
         if (!(std::fabs(area) * 0.5f > b2_linearSlop * b2_linearSlop)) return;
-        b2PolygonShape s;
-        s.Set(pts, n);
-        Make(s);
+        Piece& p = pieces.emplace_back();
+        p.type = b2Shape::e_polygon;
+        p.polygon.Set(pts, n);
     }
-
-private:
-    void Make(const b2Shape& shape) {
-        b2FixtureDef d = def_;
-        d.shape = &shape;
-        fixtures.push_back(body_.CreateFixture(&d));
-    }
-    b2Body& body_;
-    b2FixtureDef def_;
 };
 
 }  // namespace
@@ -236,7 +234,7 @@ void WorldImpl::AttachCollider(Collider2D& c) {
         c.ownsBody_ = true;
     }
     c.syncedVersion_ = c.transform().version();
-    RebuildFixtures(c);
+    RebuildFixtures(c, false);
 }
 
 void WorldImpl::DetachCollider(Collider2D& c) {
@@ -272,23 +270,42 @@ void WorldImpl::DestroyFixtures(Collider2D& c) {
     c.fixtures_.clear();
 }
 
-void WorldImpl::RebuildFixtures(Collider2D& c) {
+void WorldImpl::RebuildFixtures(Collider2D& c, bool reshapeOnly) {
     if (!c.body_) return;
-    DestroyFixtures(c);
     c.toBody_ = ToBodySpace(c);
-    b2FixtureDef d;
-    d.friction = c.material_.friction;
-    d.restitution = c.material_.bounciness;
-    d.isSensor = c.isTrigger_;
-    // Unit density gives the shape of the inertia; ApplyMass scales it to the body's mass.
-    // Triggers weigh nothing, so a wide sensing area does not slow a ball's spin.
-    d.density = c.isTrigger_ ? 0.0f : 1.0f;
-    d.filter.categoryBits = static_cast<uint16>(c.gameObject().layer());
-    d.filter.maskBits = 0xffff;
-    d.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    FixtureSink sink(*c.body_, d);
-    c.BuildShape(c.toBody_, sink);
-    c.fixtures_ = std::move(sink.fixtures);
+    ShapeCollector shapes;
+    c.BuildShape(c.toBody_, shapes);
+    bool inPlace = reshapeOnly && !c.fixtures_.empty() && shapes.pieces.size() == c.fixtures_.size();
+    for (size_t i = 0; inPlace && i < c.fixtures_.size(); ++i)
+        inPlace = c.fixtures_[i]->GetType() == shapes.pieces[i].type;
+    if (inPlace) {
+        // A resize keeps the fixtures, so a growing ball resting on the floor does not touch it
+        // anew; SetTransform to the same pose moves the broad-phase boxes to the new sizes.
+        for (size_t i = 0; i < c.fixtures_.size(); ++i) {
+            b2Shape* s = c.fixtures_[i]->GetShape();
+            if (s->GetType() == b2Shape::e_circle)
+                *static_cast<b2CircleShape*>(s) = shapes.pieces[i].circle;
+            else
+                *static_cast<b2PolygonShape*>(s) = shapes.pieces[i].polygon;
+        }
+        c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
+    } else {
+        DestroyFixtures(c);
+        b2FixtureDef d;
+        d.friction = c.material_.friction;
+        d.restitution = c.material_.bounciness;
+        d.isSensor = c.isTrigger_;
+        // Unit density gives the shape of the inertia; ApplyMass scales it to the body's mass.
+        // Triggers weigh nothing, so a wide sensing area does not slow a ball's spin.
+        d.density = c.isTrigger_ ? 0.0f : 1.0f;
+        d.filter.categoryBits = static_cast<uint16>(c.gameObject().layer());
+        d.filter.maskBits = 0xffff;
+        d.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        for (const ShapeCollector::Piece& p : shapes.pieces) {
+            d.shape = &p.shape();
+            c.fixtures_.push_back(c.body_->CreateFixture(&d));
+        }
+    }
     if (c.rigidbody_) ApplyMass(*c.rigidbody_);
 }
 
@@ -382,6 +399,7 @@ void WorldImpl::SayGoodbye(b2Joint* joint) {
 // --- The step -----------------------------------------------------------------------------------
 
 void WorldImpl::SyncTransforms() {
+    if (Transform::changeCount() == syncedChanges_) return;
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body_;
         Transform& t = rb->transform();
@@ -410,8 +428,9 @@ void WorldImpl::SyncTransforms() {
             float r = t.rotation();
             if (!SamePose(p, r, *c.body_)) c.body_->SetTransform(ToB2(p), r * kDeg2Rad);
         }
-        if (!SameMapping(ToBodySpace(c), c.toBody_)) RebuildFixtures(c);
+        if (!SameMapping(ToBodySpace(c), c.toBody_)) RebuildFixtures(c, true);
     }
+    syncedChanges_ = Transform::changeCount();
 }
 
 void WorldImpl::ApplyMoves(float dt) {
@@ -476,6 +495,7 @@ void WorldImpl::Step(float dt) {
 }
 
 void WorldImpl::WriteTransforms() {
+    uint64_t changesBeforeWrite = Transform::changeCount();
     written_.clear();
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body_;
@@ -491,6 +511,9 @@ void WorldImpl::WriteTransforms() {
         rb->syncedVersion_ = rb->transform().version();
         for (Collider2D* c : rb->colliders_) c->syncedVersion_ = c->transform().version();
     }
+    // Only our own writes happened since the sync: bodies and transforms agree. Anything else
+    // that moved in between is left for the next sync to find.
+    if (changesBeforeWrite == syncedChanges_) syncedChanges_ = Transform::changeCount();
 }
 
 // --- Contacts -----------------------------------------------------------------------------------

@@ -42,7 +42,8 @@ public:
     void RemoveEffector(PointEffector2D& e);
 
     // --- Shapes and mass ---
-    void RebuildFixtures(Collider2D& c);
+    // reshapeOnly: same pieces at new sizes, updated in place where possible.
+    void RebuildFixtures(Collider2D& c, bool reshapeOnly);
     void RefilterFixtures(Collider2D& c);
     void ApplyMass(Rigidbody2D& rb);
     void TryCreateJoint(HingeJoint2D& j);
@@ -113,6 +114,9 @@ private:
     void DestroyFixtures(Collider2D& c);
     Rigidbody2D* NearestBody(const Collider2D& c) const;
     Affine2 ToBodySpace(const Collider2D& c) const;
+    // Transform::changeCount() when bodies and transforms last agreed; changeCount_ + 1 is never
+    // a valid starting value, so the first sync always runs.
+    uint64_t syncedChanges_ = ~uint64_t{0};
     std::vector<Rigidbody2D*> written_;  // scratch: bodies whose transforms the last step wrote
     std::vector<Ref<Component>> recipients_;  // scratch for dispatch
 };

@@ -162,6 +162,22 @@ TEST_F(PhysicsBodies, ColliderFollowsTheObjectsScale) {
     ASSERT_EQ(log.collisions.size(), 1u);
     EXPECT_EQ(log.collisions[0].other, &block);
 
+    // Growing while it rests on the floor keeps the one contact it has.
+    world.SetGravity({0, -640});
+    GameObject& floor = Block({0, -500}, {400, 20});
+    GameObject& resting = Ball({0, -480}, 10, "Hero");
+    auto& restLog = resting.AddComponent<ContactLog>();
+    Frames(10);
+    for (int i = 0; i < 20; ++i) {
+        float s = 1 + 0.02f * static_cast<float>(i);
+        resting.transform().SetLocalScale({s, s, s});
+        Frames(1);
+    }
+    ASSERT_EQ(restLog.collisions.size(), 1u);
+    EXPECT_EQ(restLog.collisions[0].other, &floor);
+    EXPECT_NEAR(resting.transform().position().y, -490 + 10 * 1.38f, 1);
+    world.SetGravity({0, 0});
+
     // Zero scale: no shape at all, and back again.
     hero.transform().SetPosition({-300, 0});
     hero.transform().SetLocalScale({0, 0, 0});
