@@ -60,7 +60,9 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 
 namespace {
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float a = 0;

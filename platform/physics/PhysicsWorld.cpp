@@ -26,7 +26,9 @@ using units::ToB2;
 
 namespace {
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < LayerMask::kLayerCount;
+}
 
 bool SamePose(Vec2 p, float degrees, const b2Body& body) {
     Vec2 bp = FromB2(body.GetPosition());
@@ -55,15 +57,18 @@ bool WillStayLive(const Component& c) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
 // Collects a collider's pieces as Box2D shapes, in metres.
 class ShapeCollector : public ShapeSink {
-public:
+  public:
     struct Piece {
         b2Shape::Type type;
         b2CircleShape circle;
@@ -167,9 +172,11 @@ void WorldImpl::AddBody(Rigidbody2D& rb) {
     ApplyMass(rb);
     b2Body* b = rb.body_;
     if (b->GetType() == b2_dynamicBody) {
-        if (rb.pendingImpulse_.sqrMagnitude() > 0) b->ApplyLinearImpulseToCenter(ToB2(rb.pendingImpulse_), true);
+        if (rb.pendingImpulse_.sqrMagnitude() > 0)
+            b->ApplyLinearImpulseToCenter(ToB2(rb.pendingImpulse_), true);
         if (rb.pendingForce_.sqrMagnitude() > 0) b->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
-        if (rb.pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb.pendingAngularImpulse_ * kToMeters * kToMeters, true);
+        if (rb.pendingAngularImpulse_ != 0)
+            b->ApplyAngularImpulse(rb.pendingAngularImpulse_ * kToMeters * kToMeters, true);
         if (rb.pendingTorque_ != 0) b->ApplyTorque(rb.pendingTorque_ * kToMeters * kToMeters, true);
     }
     rb.pendingForce_ = rb.pendingImpulse_ = {};
@@ -366,7 +373,8 @@ void WorldImpl::TryCreateJoint(HingeJoint2D& j) {
     if (j.connectedBody_.raw() && (!other || !other->body_ || other == rb)) return;
     Transform* otherT = other ? &other->transform() : nullptr;
     Vec2 anchorWorld = j.transform().TransformPoint(j.anchor_).xy();
-    if (j.autoConfigure_) j.connectedAnchor_ = otherT ? otherT->InverseTransformPoint(anchorWorld).xy() : anchorWorld;
+    if (j.autoConfigure_)
+        j.connectedAnchor_ = otherT ? otherT->InverseTransformPoint(anchorWorld).xy() : anchorWorld;
     Vec2 connectedWorld = otherT ? otherT->TransformPoint(j.connectedAnchor_).xy() : j.connectedAnchor_;
     // Body B is ours, so the motor's speed is our angular velocity relative to the other end.
     b2RevoluteJointDef d;
@@ -439,9 +447,9 @@ void WorldImpl::ApplyMoves(float dt) {
         b2Body* b = rb->body_;
         rb->velocityBeforeMove_ = FromB2(b->GetLinearVelocity());
         rb->angularBeforeMove_ = b->GetAngularVelocity();
-        if (rb->hasMovePosition_) b->SetLinearVelocity(ToB2((rb->movePosition_ - FromB2(b->GetPosition())) / dt));
-        if (rb->hasMoveRotation_)
-            b->SetAngularVelocity((rb->moveRotation_ * kDeg2Rad - b->GetAngle()) / dt);
+        if (rb->hasMovePosition_)
+            b->SetLinearVelocity(ToB2((rb->movePosition_ - FromB2(b->GetPosition())) / dt));
+        if (rb->hasMoveRotation_) b->SetAngularVelocity((rb->moveRotation_ * kDeg2Rad - b->GetAngle()) / dt);
         b->SetAwake(true);
     }
 }
@@ -466,13 +474,14 @@ void WorldImpl::ApplyEffectors() {
             for (b2Fixture* f : area->fixtures_) {
                 b2Body* own = f->GetBody();
                 if (!own->IsEnabled()) continue;
-                ForEachOverlap(*f->GetShape(), own->GetTransform(), e->colliderMask, true, [&](b2Fixture* other) {
-                    b2Body* b = other->GetBody();
-                    if (b != own && b->GetType() == b2_dynamicBody && b->IsEnabled() &&
-                        std::find(pulled.begin(), pulled.end(), b) == pulled.end())
-                        pulled.push_back(b);
-                    return true;
-                });
+                ForEachOverlap(*f->GetShape(), own->GetTransform(), e->colliderMask, true,
+                               [&](b2Fixture* other) {
+                                   b2Body* b = other->GetBody();
+                                   if (b != own && b->GetType() == b2_dynamicBody && b->IsEnabled() &&
+                                       std::find(pulled.begin(), pulled.end(), b) == pulled.end())
+                                       pulled.push_back(b);
+                                   return true;
+                               });
             }
         }
         b2Vec2 centre = ToB2(e->transform().position().xy());
@@ -580,7 +589,9 @@ void WorldImpl::DispatchContacts() {
     for (const ContactEvent& e : pending) {
         for (bool sideA : {true, false}) {
             if (e.trigger) {
-                deliver(e, sideA, [](Component& comp, Collider2D&, Collider2D& other) { comp.OnTriggerEnter2D(other); });
+                deliver(e, sideA, [](Component& comp, Collider2D&, Collider2D& other) {
+                    comp.OnTriggerEnter2D(other);
+                });
                 continue;
             }
             // Box2D's normal points from a to b; ours points from the other collider to us.
@@ -623,7 +634,9 @@ PhysicsWorld& PhysicsWorld::Of(Host& host) {
     return host.AddService<PhysicsWorld>();
 }
 
-Vec2 PhysicsWorld::gravity() const { return impl_->def.gravity; }
+Vec2 PhysicsWorld::gravity() const {
+    return impl_->def.gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec2 g) {
     impl_->def.gravity = g;
@@ -674,12 +687,22 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, int mask) {
     for (Collider2D* c : impl_->colliders) impl_->RefilterFixtures(*c);
 }
 
-bool PhysicsWorld::queriesHitTriggers() const { return impl_->def.queriesHitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool on) { impl_->def.queriesHitTriggers = on; }
-bool PhysicsWorld::autoSyncTransforms() const { return impl_->def.autoSyncTransforms; }
-void PhysicsWorld::SetAutoSyncTransforms(bool on) { impl_->def.autoSyncTransforms = on; }
+bool PhysicsWorld::queriesHitTriggers() const {
+    return impl_->def.queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool on) {
+    impl_->def.queriesHitTriggers = on;
+}
+bool PhysicsWorld::autoSyncTransforms() const {
+    return impl_->def.autoSyncTransforms;
+}
+void PhysicsWorld::SetAutoSyncTransforms(bool on) {
+    impl_->def.autoSyncTransforms = on;
+}
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncTransforms(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncTransforms();
+}
 
 Collider2D* PhysicsWorld::OverlapCircle(Vec2 point, float radius, int layerMask) {
     if (radius <= 0) return OverlapPoint(point, layerMask);
@@ -732,7 +755,8 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
     return q.found;
 }
 
-RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask) {
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                      int layerMask) {
     RaycastHit2D hit;
     Vec2 dir = direction.normalized();
     if (distance <= 0 || dir.sqrMagnitude() == 0) {
@@ -821,9 +845,13 @@ void PhysicsWorld::Step(float dt) {
     w.DispatchContacts();
 }
 
-void PhysicsWorld::FixedStep(Host& host) { Step(host.time().fixedDeltaTime); }
+void PhysicsWorld::FixedStep(Host& host) {
+    Step(host.time().fixedDeltaTime);
+}
 
-int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount() - 1; }
+int PhysicsWorld::bodyCount() const {
+    return impl_->world.GetBodyCount() - 1;
+}
 
 int PhysicsWorld::contactCount() const {
     int n = 0;

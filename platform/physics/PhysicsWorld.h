@@ -34,7 +34,7 @@ struct PhysicsWorldDef {
 };
 
 class PhysicsWorld : public Service {
-public:
+  public:
     // A power of two, so converting positions between the two unit systems is exact.
     static constexpr float kUnitsPerMeter = 64.0f;
 
@@ -83,7 +83,7 @@ public:
 
     WorldImpl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<WorldImpl> impl_;
 };
 

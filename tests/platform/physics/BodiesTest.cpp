@@ -17,9 +17,9 @@ TEST_F(PhysicsBodies, ForcesAndImpulsesChangeVelocityInWorldUnits) {
         Vec2 expected;  // Δv after one step
     };
     const Case cases[] = {
-        {1, ForceMode2D::Force, {365, 0}, {7.3f, 0}},           // force × 0.02 s / mass
+        {1, ForceMode2D::Force, {365, 0}, {7.3f, 0}},  // force × 0.02 s / mass
         {2, ForceMode2D::Force, {0, -100}, {0, -1}},
-        {0.01f, ForceMode2D::Impulse, {0, 2.5f}, {0, 250}},     // impulse / mass
+        {0.01f, ForceMode2D::Impulse, {0, 2.5f}, {0, 250}},  // impulse / mass
         {4, ForceMode2D::Impulse, {40, 20}, {10, 5}},
     };
     for (const Case& c : cases) {
@@ -133,7 +133,8 @@ TEST_F(PhysicsBodies, CodeThatMovesTransformsMovesBodies) {
     piece.transform().SetLocalPosition({10, 0});
     piece.AddComponent<BoxCollider2D>(Vec2{8, 8});
     parent.transform().SetPosition({1000, 1000});
-    EXPECT_EQ(world.OverlapPoint({1010, 1000}, LayerMask::GetMask({"Block"})), piece.GetComponent<Collider2D>());
+    EXPECT_EQ(world.OverlapPoint({1010, 1000}, LayerMask::GetMask({"Block"})),
+              piece.GetComponent<Collider2D>());
     EXPECT_EQ(world.OverlapPoint({10, 500}, LayerMask::GetMask({"Block"})), nullptr);
     (void)wall;
 }

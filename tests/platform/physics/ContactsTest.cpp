@@ -108,7 +108,8 @@ TEST_F(PhysicsContacts, CallbacksThatDestroyMoveOrRelayerAreSafe) {
         SCOPED_TRACE(c.name);
         Ref<GameObject> a = &Ball({0, 0}, 10, "Hero", Moving({300, 0}));
         Ref<GameObject> b = &Ball({40, 0}, 10, "Hero");
-        Ref<GameObject> third = &Block({40, 0}, {4, 4}, "Default", c.trigger);  // more contacts in the same step
+        Ref<GameObject> third =
+            &Block({40, 0}, {4, 4}, "Default", c.trigger);  // more contacts in the same step
         int calls = 0;
         for (GameObject* o : {a.get(), b.get()}) {
             auto& log = o->AddComponent<ContactLog>();
@@ -119,8 +120,10 @@ TEST_F(PhysicsContacts, CallbacksThatDestroyMoveOrRelayerAreSafe) {
         }
         b->GetComponent<Collider2D>()->SetIsTrigger(c.trigger);
         for (int i = 0; i < 10; ++i) {
-            if (c.inFrame) host.RunFrame();
-            else world.Step(0.02f);
+            if (c.inFrame)
+                host.RunFrame();
+            else
+                world.Step(0.02f);
         }
         EXPECT_GE(calls, 1);
         if (a) Destroy(*a);

@@ -63,12 +63,11 @@ TEST_F(PhysicsQueries, CircleAndPointQueriesHonourTheLayerMask) {
         GameObject* expected;
     };
     const Case cases[] = {
-        {{40, 0}, 15, blocks, &block},    // reaches over the block's edge at 32
-        {{50, 0}, 15, blocks, nullptr},   // just clear
-        {{0, 0}, 15, ticles, nullptr},    // a block, but not on the asked layer
-        {{180, 0}, 10, ticles, &ticle},   // triggers count
-        {{180, 0}, 10, blocks, nullptr},
-        {{0, 0}, 15, LayerMask::kEverything, &block},
+        {{40, 0}, 15, blocks, &block},   // reaches over the block's edge at 32
+        {{50, 0}, 15, blocks, nullptr},  // just clear
+        {{0, 0}, 15, ticles, nullptr},   // a block, but not on the asked layer
+        {{180, 0}, 10, ticles, &ticle},  // triggers count
+        {{180, 0}, 10, blocks, nullptr}, {{0, 0}, 15, LayerMask::kEverything, &block},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "at " << c.at.x << "," << c.at.y << " mask " << c.mask);
