@@ -139,6 +139,18 @@ TEST_F(PhysicsBodies, CodeThatMovesTransformsMovesBodies) {
     (void)wall;
 }
 
+TEST_F(PhysicsBodies, MovePositionMovesAKinematicBodyInOneStepAndPushes) {
+    Rigidbody2DDef kin;
+    kin.bodyType = RigidbodyType2D::Kinematic;
+    GameObject& pusher = Ball({0, 0}, 10, "Spike", kin);
+    GameObject& ball = Ball({25, 0}, 10, "Hero");
+    Body(pusher).MovePosition({10, 0});
+    Frames(1);
+    EXPECT_NEAR(pusher.transform().position().x, 10, 1e-3f);
+    EXPECT_EQ(Body(pusher).velocity(), Vec2(0, 0));  // the move's velocity lasts one step
+    EXPECT_GT(Body(ball).velocity().x, 0);           // and it shoved the ball
+}
+
 TEST_F(PhysicsBodies, BodyDrivesItsTransform) {
     GameObject& parent = host.scene().CreateObject("layer_hero");
     parent.transform().SetPosition({100, 0});

@@ -32,6 +32,21 @@ TEST_F(PhysicsContacts, SolidContactReachesBothSidesOncePerBegin) {
     EXPECT_LT(ball.transform().position().x, 40.5f);  // stopped by the wall, not through it
 }
 
+TEST_F(PhysicsContacts, EachNewTouchIsANewBegin) {
+    GameObject& ball = Ball({0, 0}, 10, "Hero", Moving({400, 0}));
+    ball.GetComponent<Collider2D>()->SetSharedMaterial({0, 1});
+    GameObject& left = Block({-100, 0}, {20, 200});
+    GameObject& right = Block({100, 0}, {20, 200});
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    auto& leftLog = left.AddComponent<ContactLog>();
+    auto& rightLog = right.AddComponent<ContactLog>();
+    Frames(100);  // 2 s at 400: 160 units between the walls, about five crossings
+    EXPECT_GE(rightLog.collisions.size(), 2u);
+    EXPECT_GE(leftLog.collisions.size(), 2u);
+    EXPECT_LE(rightLog.collisions.size(), 3u);
+    EXPECT_EQ(ballLog.collisions.size(), leftLog.collisions.size() + rightLog.collisions.size());
+}
+
 TEST_F(PhysicsContacts, TriggerContactReachesBothSidesAndLetsTheBodyThrough) {
     GameObject& ball = Ball({0, 0}, 10, "Hero", Moving({300, 0}));
     GameObject& goal = Block({60, 0}, {20, 640}, "Default", true);

@@ -93,6 +93,21 @@ TEST_F(PhysicsQueries, CircleAndPointQueriesHonourTheLayerMask) {
     EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles), nullptr);
 }
 
+TEST_F(PhysicsQueries, ConcavePolygonIsHollowWhereItsOutlineIs) {
+    GameObject& o = host.scene().CreateObject("ell");
+    o.SetLayer(Layer("Block"));
+    o.transform().SetPosition({100, 100});
+    o.transform().SetLocalScale({2, 2, 1});
+    // An L: the notch at the top right is outside the outline.
+    o.AddComponent<PolygonCollider2D>(
+        std::vector<Vec2>{{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}});
+    int blocks = LayerMask::GetMask({"Block"});
+    EXPECT_NE(Physics2D::OverlapPoint({100 + 70, 100 + 10}, blocks), nullptr);  // in the foot
+    EXPECT_NE(Physics2D::OverlapPoint({100 + 10, 100 + 70}, blocks), nullptr);  // in the upright
+    EXPECT_EQ(Physics2D::OverlapPoint({100 + 60, 100 + 60}, blocks), nullptr);  // in the notch
+    EXPECT_EQ(Physics2D::OverlapPoint({100 + 90, 100 + 10}, blocks), nullptr);  // past the foot
+}
+
 TEST_F(PhysicsQueries, CircleCastFindsTheNearestColliderAlongItsPath) {
     GameObject& near = Block({100, 0}, {20, 100});
     Block({300, 0}, {20, 100});
