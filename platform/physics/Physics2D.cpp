@@ -30,17 +30,18 @@ void SetQueriesHitTriggers(bool on) {
     World().SetQueriesHitTriggers(on);
 }
 
-Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask) {
-    return World().OverlapCircle(point, radius, layerMask);
+Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask, QueryTriggers triggers) {
+    return World().OverlapCircle(point, radius, layerMask, triggers);
 }
-std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, int layerMask) {
-    return World().OverlapCircleAll(point, radius, layerMask);
+std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, int layerMask, QueryTriggers triggers) {
+    return World().OverlapCircleAll(point, radius, layerMask, triggers);
 }
-Collider2D* OverlapPoint(Vec2 point, int layerMask) {
-    return World().OverlapPoint(point, layerMask);
+Collider2D* OverlapPoint(Vec2 point, int layerMask, QueryTriggers triggers) {
+    return World().OverlapPoint(point, layerMask, triggers);
 }
-RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask) {
-    return World().CircleCast(origin, radius, direction, distance, layerMask);
+RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask,
+                        QueryTriggers triggers) {
+    return World().CircleCast(origin, radius, direction, distance, layerMask, triggers);
 }
 void SyncTransforms() {
     World().SyncTransforms();

@@ -704,27 +704,32 @@ void PhysicsWorld::SyncTransforms() {
     impl_->SyncTransforms();
 }
 
-Collider2D* PhysicsWorld::OverlapCircle(Vec2 point, float radius, int layerMask) {
-    if (radius <= 0) return OverlapPoint(point, layerMask);
+bool WorldImpl::HitsTriggers(QueryTriggers t) const {
+    return t == QueryTriggers::UseGlobal ? def.queriesHitTriggers : t == QueryTriggers::Include;
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vec2 point, float radius, int layerMask, QueryTriggers triggers) {
+    if (radius <= 0) return OverlapPoint(point, layerMask, triggers);
     if (impl_->def.autoSyncTransforms) impl_->SyncTransforms();
     b2CircleShape s;
     s.m_radius = radius * kToMeters;
     b2Transform xf(ToB2(point), b2Rot(0));
     Collider2D* found = nullptr;
-    impl_->ForEachOverlap(s, xf, layerMask, impl_->def.queriesHitTriggers, [&](b2Fixture* f) {
+    impl_->ForEachOverlap(s, xf, layerMask, impl_->HitsTriggers(triggers), [&](b2Fixture* f) {
         found = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
         return false;
     });
     return found;
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, int layerMask) {
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, int layerMask,
+                                                        QueryTriggers triggers) {
     if (impl_->def.autoSyncTransforms) impl_->SyncTransforms();
     std::vector<Collider2D*> out;
     b2CircleShape s;
     s.m_radius = std::max(radius * kToMeters, 1e-6f);
     b2Transform xf(ToB2(point), b2Rot(0));
-    impl_->ForEachOverlap(s, xf, layerMask, impl_->def.queriesHitTriggers, [&](b2Fixture* f) {
+    impl_->ForEachOverlap(s, xf, layerMask, impl_->HitsTriggers(triggers), [&](b2Fixture* f) {
         auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
         return true;
@@ -732,15 +737,16 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 point, float radius
     return out;
 }
 
-Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask, QueryTriggers triggers) {
     if (impl_->def.autoSyncTransforms) impl_->SyncTransforms();
     struct Query : b2QueryCallback {
         WorldImpl* self;
         b2Vec2 p;
         int mask;
+        bool triggers;
         Collider2D* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
-            if (!self->Accepts(*f, mask, self->def.queriesHitTriggers) || !f->TestPoint(p)) return true;
+            if (!self->Accepts(*f, mask, triggers) || !f->TestPoint(p)) return true;
             found = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
             return false;
         }
@@ -748,6 +754,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
     q.self = impl_.get();
     q.p = ToB2(point);
     q.mask = layerMask;
+    q.triggers = impl_->HitsTriggers(triggers);
     b2AABB box;
     box.lowerBound = q.p;
     box.upperBound = q.p;
@@ -756,11 +763,11 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
 }
 
 RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                      int layerMask) {
+                                      int layerMask, QueryTriggers triggers) {
     RaycastHit2D hit;
     Vec2 dir = direction.normalized();
     if (distance <= 0 || dir.sqrMagnitude() == 0) {
-        if (Collider2D* c = OverlapCircle(origin, radius, layerMask)) {
+        if (Collider2D* c = OverlapCircle(origin, radius, layerMask, triggers)) {
             hit.collider = c;
             hit.rigidbody = c->attachedRigidbody();
             hit.point = origin;
@@ -783,11 +790,12 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
         b2Transform from;
         b2Vec2 travel;
         int mask;
+        bool triggers;
         float best = 2;
         b2Fixture* bestFixture = nullptr;
         b2Vec2 bestNormal;
         bool ReportFixture(b2Fixture* f) override {
-            if (!self->Accepts(*f, mask, self->def.queriesHitTriggers)) return true;
+            if (!self->Accepts(*f, mask, triggers)) return true;
             const b2Transform& xf = f->GetBody()->GetTransform();
             if (b2TestOverlap(circle, 0, f->GetShape(), 0, from, xf)) {
                 if (best > 0) {
@@ -816,6 +824,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     q.from = b2Transform(start, b2Rot(0));
     q.travel = travel;
     q.mask = layerMask;
+    q.triggers = impl_->HitsTriggers(triggers);
     impl_->world.QueryAABB(&q, box);
     if (!q.bestFixture) return hit;
     auto* c = reinterpret_cast<Collider2D*>(q.bestFixture->GetUserData().pointer);

@@ -68,6 +68,7 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
     template <class F>
     void ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int layerMask, bool triggers, F&& f);
     bool Accepts(const b2Fixture& f, int layerMask, bool triggers) const;
+    bool HitsTriggers(QueryTriggers t) const;
 
     // --- Box2D callbacks (during Step only; they only record) ---
     void BeginContact(b2Contact* contact) override;

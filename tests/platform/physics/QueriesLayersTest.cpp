@@ -83,9 +83,12 @@ TEST_F(PhysicsQueries, CircleAndPointQueriesHonourTheLayerMask) {
     EXPECT_EQ(Physics2D::OverlapPoint({200, 14}, ticles), ticle.GetComponent<Collider2D>());
     EXPECT_EQ(Physics2D::OverlapPoint({200, 14}, blocks), nullptr);
 
+    EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles, QueryTriggers::Ignore), nullptr);
     Physics2D::SetQueriesHitTriggers(false);
     EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles), nullptr);
     EXPECT_EQ(Physics2D::OverlapCircle({200, 0}, 5, ticles), nullptr);
+    EXPECT_FALSE(Physics2D::CircleCast({100, 0}, 5, {1, 0}, 200, ticles));
+    EXPECT_TRUE(Physics2D::CircleCast({100, 0}, 5, {1, 0}, 200, ticles, QueryTriggers::Include));
     Physics2D::SetQueriesHitTriggers(true);
 
     // A layer change is seen by queries at once.
