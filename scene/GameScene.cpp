@@ -10,12 +10,21 @@
 #include "game/frontend/SongsManager.h"
 #include "game/hero/HeroManager.h"
 #include "game/music/SoundManager.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
+#include "scene/Screens.h"
+#include "scene/Showcase.h"
+#include "scene/art/Art.h"
 
 namespace scene {
 
@@ -42,15 +51,12 @@ void BuildCamera(Scene& s) {
     GameObject& cam = s.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<platform::Camera>();
+    auto& camera = cam.AddComponent<platform::Camera>();
+    camera.orthographicSize = 320;  // half of the 640-unit band the game shows (CameraFit sets it again)
     cam.AddComponent<game::CameraFit>();
     cam.AddComponent<game::CameraFollow>();
 }
 
-void BuildHud(Scene& s) {
-    GameObject& score = s.CreateObject("txtHudScore");
-    score.AddComponent<platform::Text>().text = "0";
-}
 
 void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
     GameObject& managers = s.CreateObject("GameManager");
@@ -70,7 +76,7 @@ void BuildGameScene(Scene& s) {
     BuildPersistent(s);
     BuildLayers(s);
     BuildCamera(s);
-    BuildHud(s);
+    BuildScreens(s);
     GameObject& blockChunk = s.CreateTemplate("BlockChunk");
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
     BuildManagers(s, blockChunk, backgroundChunk);
@@ -109,9 +115,40 @@ void InstallStateSections(platform::Host& host) {
 
 }  // namespace
 
+// Class-wide values start as in a fresh process, so that two runs in one process (tests) match.
+void ResetClassState() {
+    game::GameManager::ResetClassState();
+    game::GuiManager::mouseOnSound = false;
+}
+
 void Install(platform::Host& host, const Setup& setup) {
+    ResetClassState();
+    platform::SortingLayers::Set({"Background", "Default", "Blocks", "Items", "Hero", "Effects", "UI"});
+    platform::RendererSettings render;
+    render.window = !setup.headless;
+    auto& renderer = host.AddService<platform::Renderer>(render);
+    if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {
+        game::GuiManager* gui = game::GuiManager::instance();
+        if (!gui) return;
+        switch (e) {
+            case platform::ButtonEvent::Click: gui->OnButtonClick(id); break;
+            case platform::ButtonEvent::Enter: gui->OnButtonEnter(id); break;
+            case platform::ButtonEvent::Exit: gui->OnButtonExit(id); break;
+        }
+    });
+    // Textures at the output's density: one texel per pixel for the visible 640-unit band.
+    Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
+    host.AddService<platform::Tweener>();
     host.AddService<platform::PhysicsWorld>();
+    platform::AudioEngineConfig audio;
+    audio.headless = setup.headless;
+    auto& engine = host.AddService<platform::AudioEngine>(audio);
+    if (!setup.musicDir.empty()) engine.library().AddFolder(setup.musicDir, true);
+    engine.library().AddFolder(platform::AudioLibrary::DefaultFolder(), false);
+
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
+    host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
         input->SetClickHandler([](const std::string& id) {
             if (game::GuiManager* gui = game::GuiManager::instance()) {
@@ -125,7 +162,12 @@ void Install(platform::Host& host, const Setup& setup) {
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {
-    platform::Log::Warning("screenshots need the renderer, which is not part of this build yet");
+    auto* renderer = host.GetService<platform::Renderer>();
+    if (!renderer) {
+        platform::Log::Error("no screenshot of " + file + ": the renderer is not installed");
+        return;
+    }
+    renderer->RequestScreenshot(file, frame);
 }
 
 std::string Summary(platform::Host& host) {
