@@ -64,6 +64,27 @@ TEST_F(PhysicsContacts, TriggerContactReachesBothSidesAndLetsTheBodyThrough) {
     EXPECT_NEAR(Body(ball).velocity().x, 300, 1e-3);
 }
 
+// The black hole's throw: a trigger callback moves the other object, tests the new place with a
+// query at once, and the body goes on from there.
+TEST_F(PhysicsContacts, ObjectMovedByACallbackIsQueriedAndSimulatedAtItsNewPlace) {
+    GameObject& ball = Ball({0, 0}, 10, "Hero", Moving({300, 0}));
+    GameObject& hole = Block({60, 0}, {20, 20}, "Default", true);
+    GameObject& far = Block({1040, 0}, {20, 200});
+    auto& holeLog = hole.AddComponent<ContactLog>();
+    Collider2D* seen = nullptr;
+    holeLog.react = [&](ContactLog& log) {
+        GameObject& thrown = log.triggers.back()->gameObject();
+        thrown.transform().SetPosition({1000, 0});
+        seen = world.OverlapCircle({1000, 0}, 34, LayerMask::GetMask({"Block"}));
+    };
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    Frames(30);
+    EXPECT_EQ(seen, far.GetComponent<Collider2D>());
+    ASSERT_EQ(ballLog.collisions.size(), 1u);
+    EXPECT_EQ(ballLog.collisions[0].other, &far);
+    EXPECT_NEAR(ball.transform().position().x, 1020, 1);
+}
+
 TEST_F(PhysicsContacts, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     GameObject& hero = Ball({0, 0}, 10, "Hero", Moving({300, 0}));
     GameObject& arm = host.scene().CreateObject("arm", &hero.transform());
