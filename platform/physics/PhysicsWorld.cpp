@@ -505,6 +505,7 @@ void WorldImpl::Step(float dt) {
 
 void WorldImpl::WriteTransforms() {
     uint64_t changesBeforeWrite = Transform::changeCount();
+    bool movedChildren = false;
     written_.clear();
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body_;
@@ -513,6 +514,7 @@ void WorldImpl::WriteTransforms() {
         Vec2 p = FromB2(b->GetPosition());
         t.SetPosition({p.x, p.y, t.position().z});
         if (!b->IsFixedRotation() || b->GetAngularVelocity() != 0) t.SetRotation(b->GetAngle() * kRad2Deg);
+        movedChildren |= t.childCount() > 0;
         written_.push_back(rb);
     }
     // Versions are read after every write: a body may sit below another one.
@@ -520,9 +522,14 @@ void WorldImpl::WriteTransforms() {
         rb->syncedVersion_ = rb->transform().version();
         for (Collider2D* c : rb->colliders_) c->syncedVersion_ = c->transform().version();
     }
-    // Only our own writes happened since the sync: bodies and transforms agree. Anything else
-    // that moved in between is left for the next sync to find.
-    if (changesBeforeWrite == syncedChanges_) syncedChanges_ = Transform::changeCount();
+    // Only our own writes happened since the sync: bodies and transforms agree, unless a body
+    // that was not written (asleep) sits below one that was. Anything else that moved in
+    // between is left for the next sync to find.
+    if (changesBeforeWrite != syncedChanges_) return;
+    if (movedChildren)
+        for (Rigidbody2D* rb : bodies)
+            if (rb->transform().version() != rb->syncedVersion_) return;
+    syncedChanges_ = Transform::changeCount();
 }
 
 // --- Contacts -----------------------------------------------------------------------------------

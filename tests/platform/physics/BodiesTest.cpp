@@ -162,6 +162,17 @@ TEST_F(PhysicsBodies, BodyDrivesItsTransform) {
     EXPECT_NEAR(ball.transform().localPosition().x, -50, 0.01f);
     EXPECT_NEAR(ball.transform().rotation(), Body(ball).rotation(), 1e-3f);
     EXPECT_GT(ball.transform().rotation(), 40);
+
+    // A body that is not simulated, below a moving one, is carried by its transform, and the
+    // next sync puts its body there too.
+    GameObject& cart = Ball({0, 500}, 10, "Hero", Moving({100, 0}));
+    GameObject& rider = Ball({0, 530}, 5, "Hero");
+    rider.transform().SetParent(&cart.transform(), true);
+    Body(rider).SetSimulated(false);
+    Frames(10);
+    EXPECT_NEAR(rider.transform().position().x, 20, 0.01f);
+    world.SyncTransforms();
+    EXPECT_NEAR(Body(rider).position().x, 20, 0.01f);
 }
 
 TEST_F(PhysicsBodies, ColliderFollowsTheObjectsScale) {
