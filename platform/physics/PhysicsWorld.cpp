@@ -431,6 +431,11 @@ void WorldImpl::SyncTransforms() {
         uint64_t v = t.version();
         if (v == c.syncedVersion_) continue;
         c.syncedVersion_ = v;
+        if (NearestBody(c) != c.rigidbody_) {  // moved under another body, or out from one
+            DetachCollider(c);
+            AttachCollider(c);
+            continue;
+        }
         if (c.ownsBody_) {
             Vec2 p = t.position().xy();
             float r = t.rotation();

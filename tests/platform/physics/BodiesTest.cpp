@@ -235,6 +235,18 @@ TEST_F(PhysicsBodies, CopiesGetTheirOwnBodiesAndInactiveObjectsLeaveTheWorld) {
     b.SetActive(true);
     EXPECT_EQ(world.OverlapPoint({600, 0}, blocks), b.GetComponent<Collider2D>());
 
+    // A static collider put under a body becomes one of its shapes, and leaves it when taken out.
+    GameObject& carrier = Ball({-800, 0}, 10, "Hero", Moving({100, 0}));
+    GameObject& cargo = Block({-800, 40}, {10, 10});
+    cargo.transform().SetParent(&carrier.transform(), true);
+    Frames(10);
+    EXPECT_EQ(cargo.GetComponent<Collider2D>()->attachedRigidbody(), &Body(carrier));
+    EXPECT_EQ(world.OverlapPoint({-780, 40}, blocks), cargo.GetComponent<Collider2D>());
+    cargo.transform().SetParent(nullptr, true);
+    Frames(10);
+    EXPECT_EQ(cargo.GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(world.OverlapPoint({-778, 40}, blocks), cargo.GetComponent<Collider2D>());
+
     // A body added to an object makes its static collider dynamic; removing it makes it static.
     GameObject& crate = Block({-400, 0}, {20, 20});
     auto& rb = crate.AddComponent<Rigidbody2D>();
