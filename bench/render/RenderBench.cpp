@@ -51,7 +51,11 @@ SpriteRenderer& AddSprite(Scene& s, std::shared_ptr<Sprite> sprite, Vec2 pos, co
     return sr;
 }
 
+// Which parts of the frame to build (bits below); the full frame is the target, the parts
+// show where its time goes.
+enum Part { kBackground = 1, kBlocks = 2, kTicles = 4, kTrails = 8, kLines = 16, kParticles = 32, kText = 64 };
 int g_mask = 0xff;
+
 void BuildTypicalFrame(Host& host) {
     Scene& s = host.scene();
     const Art& art = Art::Get();
@@ -62,7 +66,7 @@ void BuildTypicalFrame(Host& host) {
     // Everything but the runners moves with the camera so the frame stays equally busy.
     Transform* world = &cam.transform();
     int sprites = 0;
-    if (g_mask & 1) {
+    if (g_mask & kBackground) {
     SpriteRenderer& bg = AddSprite(s, art.backgroundTile(), {0, 0}, "Background", world);
     bg.transform().SetLocalScale({5, 3, 1});
     bg.material().SetFloat("RepeatX", 5);
@@ -74,7 +78,7 @@ void BuildTypicalFrame(Host& host) {
         int row = i / 20, col = i % 20;
         float y = row < 2 ? -288.0f + row * 64 : (row < 4 ? 288.0f - (row - 2) * 64 : -96.0f + (row - 4) * 192);
         float x = -608.0f + col * 64 + (row >= 4 ? (col % 3) * 17 : 0);
-        if ((row >= 4 && col % 2) || !(g_mask & 2)) continue;
+        if ((row >= 4 && col % 2) || !(g_mask & kBlocks)) continue;
         AddSprite(s, art.blockTile(), {x, y}, "Blocks", world);
         ++sprites;
     }
@@ -86,7 +90,7 @@ void BuildTypicalFrame(Host& host) {
         g.material().SetFloat("RepeatY", 8);
     }
     for (int i = 0; sprites < 288; ++i, ++sprites)
-        if (g_mask & 4) AddSprite(s, art.particle(i), {-600.0f + (i * 97) % 1200, -200.0f + (i * 61) % 400}, "Items", world);
+        if (g_mask & kTicles) AddSprite(s, art.particle(i), {-600.0f + (i * 97) % 1200, -200.0f + (i * 61) % 400}, "Items", world);
     // Twelve balls with trails, and eight more trails on bullets.
     for (int i = 0; i < 20; ++i) {
         GameObject& o = s.CreateObject("runner");
@@ -94,7 +98,7 @@ void BuildTypicalFrame(Host& host) {
         auto& r = o.AddComponent<Runner>();
         r.phase = i * 0.4f;
         auto& tr = o.AddComponent<TrailRenderer>();
-        tr.SetEnabled(g_mask & 8);
+        tr.SetEnabled(g_mask & kTrails);
         tr.time = 0.6f;
         tr.startWidth = i < 12 ? 54 : 12;
         tr.startColor = Color::Hex(0xffd84a, 0.8f);
@@ -123,7 +127,7 @@ void BuildTypicalFrame(Host& host) {
         lr.texture = art.pathTexture();
         lr.textureScale = {62, 1};
         lr.sortingLayerName = "Items";
-        lr.SetEnabled(g_mask & 16);
+        lr.SetEnabled(g_mask & kLines);
     }
     // Two emitters holding about 100 particles each.
     for (int i = 0; i < 2; ++i) {
@@ -139,7 +143,7 @@ void BuildTypicalFrame(Host& host) {
         ps.gravity = {0, -200};
         ps.colorEnd = Color::Hex(0xff4fd8, 0);
         ps.sortingLayerName = "Effects";
-        ps.SetEnabled(g_mask & 32);
+        ps.SetEnabled(g_mask & kParticles);
     }
     for (int i = 0; i < 5; ++i) {
         GameObject& o = s.CreateObject("label", world);
@@ -148,7 +152,7 @@ void BuildTypicalFrame(Host& host) {
         t.text = i == 0 ? "SCORE 1234" : "label " + std::to_string(i);
         t.fontSize = 32;
         t.sortingLayerName = "UI";
-        t.SetEnabled(g_mask & 64);
+        t.SetEnabled(g_mask & kText);
     }
 }
 
@@ -168,8 +172,27 @@ void BM_TypicalFrameSoftware(benchmark::State& state) {
     state.counters["drawables"] = static_cast<double>(renderer.stats().drawables);
     state.counters["quads"] = static_cast<double>(renderer.stats().quads);
     state.counters["batches"] = static_cast<double>(renderer.stats().batches);
+    static const char* names[] = {"background", "blocks", "ticles", "trails", "lines", "particles", "text"};
+    if (g_mask == 0xff) {
+        state.SetLabel("full frame");
+    } else if (g_mask == 0) {
+        state.SetLabel("balls, spikes, goal lines only");
+    } else {
+        for (int i = 0; i < 7; ++i)
+            if (g_mask == (1 << i)) state.SetLabel(std::string("those plus ") + names[i]);
+    }
 }
-BENCHMARK(BM_TypicalFrameSoftware)->Unit(benchmark::kMillisecond)->Arg(0xff)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_TypicalFrameSoftware)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(0xff)
+    ->Arg(0)
+    ->Arg(kBackground)
+    ->Arg(kBlocks)
+    ->Arg(kTicles)
+    ->Arg(kTrails)
+    ->Arg(kLines)
+    ->Arg(kParticles)
+    ->Arg(kText);
 
 }  // namespace
 

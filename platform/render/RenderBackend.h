@@ -9,6 +9,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Image.h"
+#include "platform/render/SoftwareRaster.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -47,11 +48,14 @@ private:
     void SweepTextures();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;  // window only
+    // Drawing without a GPU: offscreen, or a window whose SDL renderer is software (the frame
+    // then reaches the window through one streaming texture).
+    std::unique_ptr<SoftwareRaster> raster_;
+    SDL_Texture* present_ = nullptr;
+    int presentW_ = 0, presentH_ = 0;
     bool videoStarted_ = false;
     bool vsync_ = false;
-    bool software_ = false;
     std::string name_;
     struct Uploaded {
         SDL_Texture* texture = nullptr;
