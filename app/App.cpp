@@ -5,6 +5,11 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/WavRecorder.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
@@ -61,6 +66,40 @@ int Run(const Options& o) {
     scene::Install(host, setup);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
 
+    // --audio-out and --play-song: hear (or record) a song through the engine.
+    auto* audio = host.GetService<platform::AudioEngine>();
+    std::unique_ptr<platform::WavRecorder> record;
+    if (!o.audioOut.empty() && audio) {
+        if (audio->mode() != platform::AudioEngine::Mode::Pull) {
+            platform::Log::Warning("--audio-out records only in pull mode (with --headless); not recording");
+        } else if (!(record = platform::WavRecorder::Open(o.audioOut, audio->sampleRate()))) {
+            return 1;
+        } else {
+            audio->SetSink([&record](const float* s, int n) { record->Write(s, n); });
+        }
+    }
+    platform::AudioSource* song = nullptr;
+    if (!o.playSong.empty()) {
+        auto clip = platform::AudioClip::Load(o.playSong);
+        if (!clip) return 1;
+        auto& obj = host.scene().CreateObject("SongCheck");
+        platform::DontDestroyOnLoad(obj);
+        song = &obj.AddComponent<platform::AudioSource>();
+        song->SetClip(clip);
+        song->Play();
+        std::printf("song %s: %.2f s, %d channels at %d Hz, %s, %s mode\n", clip->name().c_str(), clip->length(),
+                    clip->channels(), clip->frequency(), clip->streamed() ? "streamed" : "decoded",
+                    audio && audio->mode() == platform::AudioEngine::Mode::Device ? "device" : "pull");
+        host.SetStateSection("song", [song] {
+            return nlohmann::json{{"name", song->clip()->name()}, {"time", song->time()}, {"playing", song->isPlaying()}};
+        });
+    }
+    auto report = [&](long long frame) {
+        std::printf("frame %lld: song at %.3f s, %s, %llu samples mixed\n", frame, song->time(),
+                    song->isPlaying() ? "playing" : "stopped",
+                    static_cast<unsigned long long>(audio ? audio->mixer().framesMixed() : 0));
+    };
+
     auto* renderer = host.GetService<platform::Renderer>();
     bool window = renderer && renderer->hasWindow();
     long long frames = o.frames;
@@ -76,6 +115,7 @@ int Run(const Options& o) {
     auto next = Clock::now();
     for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested(); ++i) {
         host.RunFrame();
+        if (song && (i + 1) % o.fps == 0) report(i + 1);
         if (!window || renderer->vsync()) continue;
         next += period;
         auto now = Clock::now();
@@ -84,6 +124,7 @@ int Run(const Options& o) {
         else
             next = now;  // fell behind: do not rush to catch up
     }
+    if (song && frames > 0 && frames % o.fps != 0) report(frames);
 
     int rc = 0;
     if (!o.dumpState.empty() && !WriteState(host, o.dumpState)) rc = 1;
