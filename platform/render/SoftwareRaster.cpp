@@ -135,7 +135,7 @@ inline int32_t Fixed(float f) { return static_cast<int32_t>(f * 65536.0f); }
     return rb | (ga << 8);
 }
 
-Color32 Bilinear(const Color32* texels, int tw, int th, float u, float t) {
+[[gnu::always_inline]] inline Color32 Bilinear(const Color32* texels, int tw, int th, float u, float t) {
     // 24.8 fixed point, half a texel back so that weights are about texel centres.
     int fx = static_cast<int>(u * static_cast<float>(tw) * 256.0f + 65536.0f) - 65536 - 128;
     int fy = static_cast<int>(t * static_cast<float>(th) * 256.0f + 65536.0f) - 65536 - 128;
