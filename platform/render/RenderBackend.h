@@ -1,6 +1,7 @@
 #pragma once
-// Inside of the Renderer: the SDL window or offscreen surface, the upload cache of textures,
-// and the drawing of a DrawList. Only Renderer.cpp uses it.
+// Inside of the Renderer: an SDL window (its GPU renderer draws the DrawList, with an upload
+// cache of textures) or our software rasteriser (offscreen, or a window without a GPU
+// renderer, shown through one streaming texture). Only Renderer.cpp uses it.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -31,7 +31,7 @@ public:
 
     // Clears to `background` and draws the batches in order.
     void Draw(const DrawList& list, Color background);
-    // Window: shows the frame. Offscreen: finishes drawing into the surface.
+    // Window: shows the frame. Offscreen: nothing left to do.
     void Finish();
     Image Read() const;
 
