@@ -126,6 +126,7 @@ void Install(platform::Host& host, const Setup& setup) {
     platform::SortingLayers::Set({"Background", "Default", "Blocks", "Items", "Hero", "Effects", "UI"});
     platform::RendererSettings render;
     render.window = !setup.headless;
+    render.drawEveryFrame = !setup.headless;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
     host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {

@@ -25,6 +25,9 @@ struct RendererSettings {
     bool vsync = true;
     bool software = false;  // a window drawn by the software renderer
     std::string fontPath = kDefaultFontPath;
+    // Offscreen: false draws only the frames a screenshot asks for (headless runs are about the
+    // game, and a software frame costs milliseconds). A window always draws.
+    bool drawEveryFrame = true;
 };
 
 struct RenderStats {
