@@ -7,3 +7,6 @@ void AudioSourceTap::GetSpectrumData(float*, int, int) {}
 void AudioSourceTap::GetOutputData(float*, int, int) {}
 int AudioSourceTap::OutputSampleRate() const { return 48000; }
 }
+namespace game {
+platform::AudioSource* AudioSourceTap::source() const { return nullptr; }
+}
