@@ -108,7 +108,14 @@ void InstallStateSections(platform::Host& host) {
 
 }  // namespace
 
+// Class-wide values start as in a fresh process, so that two runs in one process (tests) match.
+void ResetClassState() {
+    game::GameManager::ResetClassState();
+    game::GuiManager::mouseOnSound = false;
+}
+
 void Install(platform::Host& host, const Setup& setup) {
+    ResetClassState();
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
         input->SetClickHandler([](const std::string& id) {
