@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
 
 namespace scene {
@@ -116,6 +117,7 @@ void ResetClassState() {
 
 void Install(platform::Host& host, const Setup& setup) {
     ResetClassState();
+    host.AddService<platform::Tweener>();
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
         input->SetClickHandler([](const std::string& id) {
