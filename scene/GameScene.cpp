@@ -10,6 +10,7 @@
 #include "game/frontend/SongsManager.h"
 #include "game/hero/HeroManager.h"
 #include "game/music/SoundManager.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
@@ -117,6 +118,11 @@ void ResetClassState() {
 
 void Install(platform::Host& host, const Setup& setup) {
     ResetClassState();
+    platform::AudioEngineConfig audio;
+    audio.headless = setup.headless;
+    auto& engine = host.AddService<platform::AudioEngine>(audio);
+    if (!setup.musicDir.empty()) engine.library().AddFolder(setup.musicDir, true);
+    engine.library().AddFolder(platform::AudioLibrary::DefaultFolder(), false);
     host.AddService<platform::Tweener>();
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {

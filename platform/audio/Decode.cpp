@@ -1,0 +1,250 @@
+#include "platform/audio/Decode.h"
+
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::audio_detail {
+
+namespace {
+constexpr int64_t kChunk = 4096;  // frames per read from the file
+constexpr int kConverter = SRC_SINC_MEDIUM_QUALITY;
+
+std::string FormatName(int format) {
+    SF_FORMAT_INFO fi{};
+    fi.format = format & SF_FORMAT_TYPEMASK;
+    std::string major = sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof(fi)) == 0 && fi.name ? fi.name : "?";
+    fi = {};
+    fi.format = format & SF_FORMAT_SUBMASK;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof(fi)) == 0 && fi.name) major += std::string(" / ") + fi.name;
+    return major;
+}
+}  // namespace
+
+// Virtual I/O over a byte buffer, for sounds that are not files (tests, the decoder fuzzer).
+struct SoundFile::Memory {
+    std::vector<unsigned char> bytes;
+    sf_count_t pos = 0;
+
+    static sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes.size()); }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+        auto* m = static_cast<Memory*>(user);
+        sf_count_t size = static_cast<sf_count_t>(m->bytes.size());
+        sf_count_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? size : 0;
+        sf_count_t to = base + offset;
+        if (to < 0 || to > size) return -1;
+        m->pos = to;
+        return to;
+    }
+    static sf_count_t ReadBytes(void* ptr, sf_count_t count, void* user) {
+        auto* m = static_cast<Memory*>(user);
+        sf_count_t size = static_cast<sf_count_t>(m->bytes.size());
+        sf_count_t n = std::max<sf_count_t>(0, std::min(count, size - m->pos));
+        if (n > 0) std::memcpy(ptr, m->bytes.data() + m->pos, static_cast<size_t>(n));
+        m->pos += n;
+        return n;
+    }
+    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t Tell(void* user) { return static_cast<Memory*>(user)->pos; }
+};
+
+std::unique_ptr<SoundFile> SoundFile::Open(const std::filesystem::path& path, std::string& error) {
+    std::unique_ptr<SoundFile> f(new SoundFile);
+    SF_INFO info{};
+    f->file_ = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f->file_) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    f->info_ = {info.frames, info.samplerate, info.channels, FormatName(info.format)};
+    if (!f->Finish(error)) return nullptr;
+    return f;
+}
+
+std::unique_ptr<SoundFile> SoundFile::OpenMemory(const void* data, size_t size, std::string& error) {
+    std::unique_ptr<SoundFile> f(new SoundFile);
+    f->memory_ = std::make_unique<Memory>();
+    auto* bytes = static_cast<const unsigned char*>(data);
+    f->memory_->bytes.assign(bytes, bytes + size);
+    SF_VIRTUAL_IO io{&Memory::Length, &Memory::Seek, &Memory::ReadBytes, &Memory::Write, &Memory::Tell};
+    SF_INFO info{};
+    f->file_ = sf_open_virtual(&io, SFM_READ, &info, f->memory_.get());
+    if (!f->file_) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    f->info_ = {info.frames, info.samplerate, info.channels, FormatName(info.format)};
+    if (!f->Finish(error)) return nullptr;
+    return f;
+}
+
+bool SoundFile::Finish(std::string& error) {
+    if (info_.channels < 1 || info_.channels > 256 || info_.rate < 1) {
+        error = "unusable header (" + std::to_string(info_.channels) + " channels at " + std::to_string(info_.rate) + " Hz)";
+        return false;
+    }
+    if (info_.frames <= 0) {
+        error = "no audio in it";
+        return false;
+    }
+    // Lossy decoders can overshoot full scale; the mixer clips the sum, so leave them be.
+    sf_command(file_, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    return true;
+}
+
+SoundFile::~SoundFile() {
+    if (file_) sf_close(file_);
+}
+
+int64_t SoundFile::Read(float* out, int64_t frames) {
+    if (frames <= 0) return 0;
+    int ch = info_.channels;
+    if (ch <= 2) return std::max<sf_count_t>(0, sf_readf_float(file_, out, frames));
+    int64_t done = 0;
+    while (done < frames) {
+        int64_t want = std::min(frames - done, kChunk);
+        wide_.resize(static_cast<size_t>(want * ch));
+        int64_t got = std::max<sf_count_t>(0, sf_readf_float(file_, wide_.data(), want));
+        float scale = 1.0f / static_cast<float>((ch + 1) / 2);
+        for (int64_t i = 0; i < got; ++i) {
+            float l = 0, r = 0;
+            for (int c = 0; c < ch; ++c) (c % 2 == 0 ? l : r) += wide_[static_cast<size_t>(i * ch + c)];
+            out[(done + i) * 2] = l * scale;
+            out[(done + i) * 2 + 1] = r * scale;
+        }
+        done += got;
+        if (got < want) break;
+    }
+    return done;
+}
+
+bool SoundFile::Rewind() { return sf_seek(file_, 0, SEEK_SET) == 0; }
+
+int64_t ResampledLength(int64_t frames, int rate, int outRate) {
+    if (rate == outRate) return frames;
+    return std::llround(static_cast<double>(frames) * outRate / rate);
+}
+
+std::string CheckRates(int rate, int outRate) {
+    double ratio = static_cast<double>(outRate) / rate;
+    if (rate < 1 || src_is_valid_ratio(ratio) == 0)
+        return "sample rate " + std::to_string(rate) + " Hz cannot be converted to " + std::to_string(outRate) + " Hz";
+    return {};
+}
+
+bool DecodeAll(SoundFile& file, int outRate, double maxSeconds, std::vector<float>& out, int64_t& outFrames,
+               int64_t& sourceFrames, std::string& error) {
+    const SoundInfo& info = file.info();
+    error = CheckRates(info.rate, outRate);
+    if (!error.empty()) return false;
+    int ch = file.outChannels();
+    auto maxFrames = static_cast<int64_t>(maxSeconds * info.rate);
+    std::vector<float> raw;
+    int64_t frames = 0;
+    for (;;) {
+        raw.resize(static_cast<size_t>((frames + kChunk) * ch));
+        int64_t got = file.Read(raw.data() + frames * ch, kChunk);
+        frames += got;
+        if (got < kChunk) break;
+        if (frames > maxFrames) {
+            error = "longer than " + std::to_string(static_cast<int>(maxSeconds)) + " s: too long to decode up front";
+            return false;
+        }
+    }
+    raw.resize(static_cast<size_t>(frames * ch));
+    if (frames == 0) {
+        error = "no audio in it";
+        return false;
+    }
+    sourceFrames = frames;
+    return Resample(std::move(raw), ch, info.rate, outRate, out, outFrames, error);
+}
+
+bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::vector<float>& out, int64_t& outFrames,
+              std::string& error) {
+    int64_t frames = static_cast<int64_t>(in.size()) / channels;
+    outFrames = ResampledLength(frames, rate, outRate);
+    if (rate == outRate) {
+        out = std::move(in);
+        return true;
+    }
+    error = CheckRates(rate, outRate);
+    if (!error.empty()) return false;
+    out.assign(static_cast<size_t>(outFrames * channels), 0.0f);
+    SRC_DATA d{};
+    d.data_in = in.data();
+    d.input_frames = static_cast<long>(frames);
+    d.data_out = out.data();
+    d.output_frames = static_cast<long>(outFrames);
+    d.src_ratio = static_cast<double>(outRate) / rate;
+    d.end_of_input = 1;
+    if (int e = src_simple(&d, kConverter, channels); e != 0) {
+        error = std::string("resampling failed: ") + src_strerror(e);
+        return false;
+    }
+    // src_simple may fall a few frames short of the exact length; those stay silent.
+    return true;
+}
+
+StreamSource::StreamSource(std::unique_ptr<SoundFile> file, int outRate) : file_(std::move(file)) {
+    const SoundInfo& info = file_->info();
+    channels_ = file_->outChannels();
+    passFrames_ = ResampledLength(info.frames, info.rate, outRate);
+    error_ = CheckRates(info.rate, outRate);
+    if (!error_.empty()) return;
+    if (info.rate != outRate) {
+        ratio_ = static_cast<double>(outRate) / info.rate;
+        int e = 0;
+        src_ = src_callback_new(&StreamSource::Feed, kConverter, channels_, &e, this);
+        if (!src_) error_ = std::string("resampler: ") + src_strerror(e);
+    }
+    feed_.resize(static_cast<size_t>(kChunk * channels_));
+}
+
+StreamSource::~StreamSource() {
+    if (src_) src_delete(src_);
+}
+
+long StreamSource::Feed(void* self, float** data) {
+    auto* s = static_cast<StreamSource*>(self);
+    *data = s->feed_.data();
+    return static_cast<long>(s->file_->Read(s->feed_.data(), kChunk));
+}
+
+int64_t StreamSource::ReadPass(float* out, int64_t frames) {
+    int64_t want = std::min(frames, passFrames_ - passDone_);
+    if (want <= 0) return 0;
+    int64_t got = src_ ? src_callback_read(src_, ratio_, static_cast<long>(want), out) : file_->Read(out, want);
+    got = std::max<int64_t>(0, got);
+    // The data ended before the header said it would (or is corrupt): the rest of the pass is silence.
+    std::fill(out + got * channels_, out + want * channels_, 0.0f);
+    passDone_ += want;
+    return want;
+}
+
+void StreamSource::Rewind() {
+    file_->Rewind();
+    if (src_) src_reset(src_);
+    passDone_ = 0;
+}
+
+void StreamSource::Read(float* out, int64_t frames) {
+    if (!ok()) {
+        std::fill(out, out + frames * channels_, 0.0f);
+        return;
+    }
+    while (frames > 0) {
+        int64_t n = ReadPass(out, frames);
+        if (n == 0) {
+            Rewind();
+            continue;
+        }
+        out += n * channels_;
+        frames -= n;
+    }
+}
+
+}  // namespace platform::audio_detail

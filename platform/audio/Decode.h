@@ -1,0 +1,99 @@
+#pragma once
+// Reading sound files for clips (internal to platform/audio): libsndfile in, float frames of
+// at most two channels at the mixer's rate out. Clips either decode everything once
+// (DecodeAll) or keep a StreamSource that a stream reader pulls from a little at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sf_private_tag;  // SNDFILE
+struct SRC_STATE_tag;   // libsamplerate state
+
+namespace platform::audio_detail {
+
+struct SoundInfo {
+    int64_t frames = 0;  // at the file's own rate, as the header states
+    int rate = 0;
+    int channels = 0;  // in the file; reads give min(channels, 2)
+    std::string format;
+};
+
+// One open sound file (or a sound file held in memory). Not thread-safe; one user at a time.
+class SoundFile {
+public:
+    // Null with `error` set to a one-line reason on failure.
+    static std::unique_ptr<SoundFile> Open(const std::filesystem::path& path, std::string& error);
+    // Keeps a copy of the bytes.
+    static std::unique_ptr<SoundFile> OpenMemory(const void* data, size_t size, std::string& error);
+    ~SoundFile();
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    const SoundInfo& info() const { return info_; }
+    int outChannels() const { return info_.channels >= 2 ? 2 : 1; }
+    // Reads up to `frames` frames into `out` (frames * outChannels floats). More than two
+    // channels are folded: even channels to the left, odd ones to the right. Returns the frames
+    // read; fewer than asked means the end of the data (or a decoding error, treated the same).
+    int64_t Read(float* out, int64_t frames);
+    bool Rewind();
+
+private:
+    SoundFile() = default;
+    bool Finish(std::string& error);
+    struct Memory;
+    std::unique_ptr<Memory> memory_;
+    sf_private_tag* file_ = nullptr;
+    SoundInfo info_;
+    std::vector<float> wide_;  // scratch for files with more than two channels
+};
+
+// Number of frames a pass of `frames` source frames at `rate` makes at `outRate`.
+int64_t ResampledLength(int64_t frames, int rate, int outRate);
+// Checks that libsamplerate can convert between the rates; empty when it can.
+std::string CheckRates(int rate, int outRate);
+
+// Decodes a whole file to interleaved frames at `outRate`, reading until the data ends (not
+// trusting the header's length). Stops with an error past `maxSeconds` of audio.
+bool DecodeAll(SoundFile& file, int outRate, double maxSeconds, std::vector<float>& out, int64_t& outFrames,
+               int64_t& sourceFrames, std::string& error);
+
+// Converts interleaved frames from `rate` to `outRate` (moves them through when equal).
+bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::vector<float>& out, int64_t& outFrames,
+              std::string& error);
+
+// Endless source of a file's frames at `outRate`: pass after pass of exactly passFrames()
+// frames (the header length, resampled; cut or padded with silence if the data disagrees).
+class StreamSource {
+public:
+    StreamSource(std::unique_ptr<SoundFile> file, int outRate);
+    ~StreamSource();
+    StreamSource(const StreamSource&) = delete;
+    StreamSource& operator=(const StreamSource&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    int channels() const { return channels_; }
+    int64_t passFrames() const { return passFrames_; }
+    // Writes exactly `frames` frames, rewinding at each pass end.
+    void Read(float* out, int64_t frames);
+
+private:
+    static long Feed(void* self, float** data);
+    int64_t ReadPass(float* out, int64_t frames);
+    void Rewind();
+
+    std::unique_ptr<SoundFile> file_;
+    SRC_STATE_tag* src_ = nullptr;  // null when the file already has the output rate
+    double ratio_ = 1;
+    int channels_ = 1;
+    int64_t passFrames_ = 0;
+    int64_t passDone_ = 0;
+    std::vector<float> feed_;  // input frames handed to the resampler
+    std::string error_;
+};
+
+}  // namespace platform::audio_detail

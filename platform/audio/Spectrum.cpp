@@ -1,0 +1,72 @@
+#include "platform/audio/Spectrum.h"
+
+#include <fftw3.h>
+
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}
+
+struct SpectrumAnalyzer::Impl {
+    float* in = nullptr;
+    fftwf_complex* spectrum = nullptr;
+    fftwf_plan plan = nullptr;
+    std::vector<float> window;
+    float scale = 1;
+};
+
+float SpectrumAnalyzer::WindowAt(FFTWindow window, int i, int size) {
+    double x = kTwoPi * i / size;
+    switch (window) {
+        case FFTWindow::Rectangular: return 1.0f;
+        case FFTWindow::Triangle: return static_cast<float>(1.0 - std::fabs(2.0 * i / size - 1.0));
+        case FFTWindow::Hamming: return static_cast<float>(0.54 - 0.46 * std::cos(x));
+        case FFTWindow::Hanning: return static_cast<float>(0.5 - 0.5 * std::cos(x));
+        case FFTWindow::Blackman: return static_cast<float>(0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x));
+        case FFTWindow::BlackmanHarris:
+            // 4-term, -92 dB side lobes, main lobe +-4 bins.
+            return static_cast<float>(0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
+                                      0.01168 * std::cos(3 * x));
+    }
+    return 1.0f;
+}
+
+SpectrumAnalyzer::SpectrumAnalyzer(int n, FFTWindow window) : impl_(std::make_unique<Impl>()), n_(n), window_(window) {
+    int size = 2 * n;
+    impl_->in = fftwf_alloc_real(static_cast<size_t>(size));
+    impl_->spectrum = fftwf_alloc_complex(static_cast<size_t>(n + 1));
+    // FFTW_ESTIMATE plans without touching the buffers and is as fast as measuring at this size.
+    impl_->plan = fftwf_plan_dft_r2c_1d(size, impl_->in, impl_->spectrum, FFTW_ESTIMATE);
+    impl_->window.resize(static_cast<size_t>(size));
+    double sum = 0;
+    for (int i = 0; i < size; ++i) {
+        impl_->window[static_cast<size_t>(i)] = WindowAt(window, i, size);
+        sum += impl_->window[static_cast<size_t>(i)];
+    }
+    impl_->scale = static_cast<float>(2.0 / sum);
+    for (int i = 0; i < size; ++i) impl_->in[i] = 0;
+}
+
+SpectrumAnalyzer::~SpectrumAnalyzer() {
+    fftwf_destroy_plan(impl_->plan);
+    fftwf_free(impl_->in);
+    fftwf_free(impl_->spectrum);
+}
+
+float* SpectrumAnalyzer::input() { return impl_->in; }
+
+void SpectrumAnalyzer::Compute(float* out) {
+    int size = 2 * n_;
+    for (int i = 0; i < size; ++i) impl_->in[i] *= impl_->window[static_cast<size_t>(i)];
+    fftwf_execute(impl_->plan);
+    for (int k = 0; k < n_; ++k) {
+        float re = impl_->spectrum[k][0], im = impl_->spectrum[k][1];
+        out[k] = std::sqrt(re * re + im * im) * impl_->scale;
+    }
+}
+
+}  // namespace platform
