@@ -1,5 +1,6 @@
 #include "game/music/AudioTap.h"
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 
