@@ -24,16 +24,22 @@ public:
     static constexpr int MAX_HISTORY = 500;            // capacity of every history array
     static constexpr float MIN_BEAT_SEPARATION = 0.05f;
 
-    // The floors gate out quiet material; the relative factors (2, 3, 4 times the band's
-    // recent mean, a variance-dependent factor for the energy) do the real detection.
+    // The floors gate out near-silence; the relative factors (2, 3, 4 times the band's recent
+    // mean, a variance-dependent factor for the energy) do the real detection.
     //
-    // The detector was tuned on a facility whose spectrum reads a full-scale sine at a bin
-    // centre, through the same Blackman-Harris window, as the amplitude-normalised magnitude
-    // 2|X|/N = 0.359 (the window's coherent gain). Our mixer reports 2|X|/sum(window), where
-    // that sine reads 1.0, so every band value is 1/0.359 = 2.79 times larger here and the
-    // band floors are scaled by the same ratio. The instant energy is computed from the
-    // output samples, which are -1..1 on both facilities, so its floor stays 2.
-    static constexpr float SPECTRUM_SCALE = 1.0f / 0.359f;
+    // The band floors 0.003 and 0.001 come from the facility the detector was tuned on. We take
+    // its spectrum to be amplitude-normalised like ours: our mixer reports 2|X| / sum(window),
+    // so a full-scale sine on a bin centre reads 1.0 whatever the window, and the floors carry
+    // over unchanged (SPECTRUM_SCALE 1). Measured on the song set, the floors then act as the
+    // gates they are meant to be: any scale from 0.5 to 1.5 gives the same kick and snare
+    // detections and hat F-measure within 0.01. Had the facility not compensated the window's
+    // gain (2|X|/N, a full-scale sine reading 0.359 through Blackman-Harris), the scale would be
+    // 2.79; that puts the 0.001 floor above the 90th percentile of the top bands (about 0.0025
+    // here) and drops hat recall from 0.56 to 0.20: the floor, not the onset test, would decide.
+    //
+    // The instant energy comes from the output samples, which are -1..1 on both facilities
+    // (after the source's volume), so its floor stays 2.
+    static constexpr float SPECTRUM_SCALE = 1.0f;
     static constexpr float BAND_FLOOR_LOW = 0.003f * SPECTRUM_SCALE;   // bands up to 6
     static constexpr float BAND_FLOOR_HIGH = 0.001f * SPECTRUM_SCALE;  // bands from 7
     static constexpr float ENERGY_FLOOR = 2.0f;
