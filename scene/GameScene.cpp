@@ -14,9 +14,15 @@
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "scene/Showcase.h"
+#include "scene/art/Art.h"
 
 namespace scene {
 
@@ -43,7 +49,8 @@ void BuildCamera(Scene& s) {
     GameObject& cam = s.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.transform().SetLocalPosition({0, 0, -10});
-    cam.AddComponent<platform::Camera>();
+    auto& camera = cam.AddComponent<platform::Camera>();
+    camera.orthographicSize = 320;  // half of the 640-unit band the game shows (CameraFit sets it again)
     cam.AddComponent<game::CameraFit>();
     cam.AddComponent<game::CameraFollow>();
 }
@@ -118,13 +125,23 @@ void ResetClassState() {
 
 void Install(platform::Host& host, const Setup& setup) {
     ResetClassState();
+    platform::SortingLayers::Set({"Background", "Default", "Blocks", "Items", "Hero", "Effects", "UI"});
+    platform::RendererSettings render;
+    render.window = !setup.headless;
+    auto& renderer = host.AddService<platform::Renderer>(render);
+    if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    // Textures at the output's density: one texel per pixel for the visible 640-unit band.
+    Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
+    host.AddService<platform::Tweener>();
+    host.AddService<platform::PhysicsWorld>();
     platform::AudioEngineConfig audio;
     audio.headless = setup.headless;
     auto& engine = host.AddService<platform::AudioEngine>(audio);
     if (!setup.musicDir.empty()) engine.library().AddFolder(setup.musicDir, true);
     engine.library().AddFolder(platform::AudioLibrary::DefaultFolder(), false);
-    host.AddService<platform::Tweener>();
+
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
+    host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
         input->SetClickHandler([](const std::string& id) {
             if (game::GuiManager* gui = game::GuiManager::instance()) {
@@ -138,7 +155,12 @@ void Install(platform::Host& host, const Setup& setup) {
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {
-    platform::Log::Warning("screenshots need the renderer, which is not part of this build yet");
+    auto* renderer = host.GetService<platform::Renderer>();
+    if (!renderer) {
+        platform::Log::Error("no screenshot of " + file + ": the renderer is not installed");
+        return;
+    }
+    renderer->RequestScreenshot(file, frame);
 }
 
 std::string Summary(platform::Host& host) {

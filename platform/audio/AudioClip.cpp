@@ -20,6 +20,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
         Fail(path.string(), ec ? ec.message() : "not a readable file");
         return nullptr;
     }
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+        Fail(path.string(), "the file is empty");
+        return nullptr;
+    }
     auto file = SoundFile::Open(path, error);
     if (!file) {
         Fail(path.string(), error);

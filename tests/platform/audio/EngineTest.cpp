@@ -1,0 +1,84 @@
+// The live device (SDL's dummy driver in tests) and the fallback when no device opens.
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/platform/audio/AudioTestUtil.h"
+
+namespace {
+
+using namespace audiotest;
+using platform::AudioEngine;
+
+struct DriverOverride {
+    std::string saved;
+    bool had;
+    explicit DriverOverride(const char* driver) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        had = old != nullptr;
+        if (had) saved = old;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~DriverOverride() {
+        if (had) {
+            setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+};
+
+TEST(AudioEngine, DevicePlaysOnItsOwnThreadAndStreamsSongs) {
+    DriverOverride driver("dummy");
+    TempDir dir;
+    ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sine(330, 0.3, 44100, 44100 * 12, 2), 2, 44100));
+    platform::HostConfig cfg;
+    cfg.virtualClock = false;
+    platform::Host host(cfg);
+    platform::AudioEngineConfig audio;
+    audio.headless = false;
+    auto& engine = host.AddService<AudioEngine>(audio);
+    ASSERT_EQ(engine.mode(), AudioEngine::Mode::Device);
+    auto& src = host.scene().CreateObject("music").AddComponent<platform::AudioSource>();
+    auto song = platform::AudioClip::Load(dir / "song.ogg");
+    ASSERT_TRUE(song);
+    EXPECT_TRUE(song->streamed());  // 12 s: streamed by default
+    src.SetClip(song);
+    src.Play();
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600)) {
+        host.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(src.isPlaying());
+    // The dummy driver runs near real time (a little fast): well past the prefilled part.
+    EXPECT_GT(src.time(), 0.4f);
+    EXPECT_LT(src.time(), 1.5f);
+    std::vector<float> out(1024);
+    src.GetOutputData(out.data(), 1024, 1);
+    float peak = 0;
+    for (float x : out) peak = std::max(peak, std::fabs(x));
+    EXPECT_NEAR(peak, 0.3f, 0.05f);  // the streamed song, not an underrun's silence
+    EXPECT_EQ(engine.framesPulled(), 0u);
+}
+
+TEST(AudioEngine, NoDeviceWarnsOnceAndRunsOnInPullMode) {
+    DriverOverride driver("no-such-driver");
+    LogCounter log;
+    platform::Host host;
+    platform::AudioEngineConfig audio;
+    audio.headless = false;
+    auto& engine = host.AddService<AudioEngine>(audio);
+    EXPECT_EQ(engine.mode(), AudioEngine::Mode::Pull);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("without sound"), std::string::npos);
+    auto& src = host.scene().CreateObject("music").AddComponent<platform::AudioSource>();
+    src.SetClip(platform::AudioClip::FromSamples("tone", Sine(440, 0.5, 48000, 48000), 1, 48000));
+    src.Play();
+    for (int i = 0; i < 30; ++i) host.RunFrame();
+    EXPECT_FLOAT_EQ(src.time(), 0.5f);
+    EXPECT_EQ(platform::AudioSettings::outputSampleRate(), 48000);
+}
+
+}  // namespace
