@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -28,10 +29,11 @@ void SoundVisualizer::Update() {
     }
     tap->GetSpectrumData(spectrum_.data(), static_cast<int>(spectrum_.size()), 0);
     for (size_t i = 0; i < BAR_COUNT; ++i) {
-        colors_[i] = HSVtoRGB(spectrum_[i] * colorMultiplyer, s, v, 1);
         platform::GameObject* b = bars[i].get();
         if (!b) continue;
         b->transform().SetLocalScale({1, spectrum_[i] * 40.0f, 1});
+        if (auto* sprite = b->GetComponent<platform::SpriteRenderer>())
+            sprite->color = HSVtoRGB(spectrum_[i] * colorMultiplyer, s, v, 1);
     }
 }
 

@@ -38,13 +38,11 @@ public:
     static platform::Color HSVtoRGB(float hue, float saturation, float value, float alpha);
     // Reads from `tap` instead of the sound manager's music source (tests).
     void SetTap(AudioTap* tap) { tap_ = tap; }
-    const std::array<platform::Color, BAR_COUNT>& colors() const { return colors_; }
 
 private:
     AudioSourceTap music_;               // found by the object's name on the first frame
     AudioTap* tap_ = nullptr;
     std::vector<float> spectrum_ = std::vector<float>(1024, 0.0f);
-    std::array<platform::Color, BAR_COUNT> colors_{};  // last colours given to the bars
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/game/music/FakeTap.h"
 
 namespace game {
@@ -39,6 +40,7 @@ TEST(SoundVisualizerTest, HSVtoRGBEdges) {
 TEST(SoundVisualizerTest, BarsStandInARowAndFollowTheSpectrum) {
     platform::Host host;
     auto& tmpl = host.scene().CreateTemplate("bar");
+    tmpl.AddComponent<platform::SpriteRenderer>();
     auto& obj = host.scene().CreateObject("Visualizer");
     obj.transform().SetPosition({100, 50, 0});
     auto& vis = obj.AddComponent<SoundVisualizer>();
@@ -53,14 +55,15 @@ TEST(SoundVisualizerTest, BarsStandInARowAndFollowTheSpectrum) {
         EXPECT_EQ(b->transform().parent(), &obj.transform());
         EXPECT_EQ(b->transform().position(), (platform::Vec3{64.0f * static_cast<float>(i) - 320, -260, 0}));
         EXPECT_EQ(b->transform().localScale().y, 0.0f);
-        ExpectColor(vis.colors()[static_cast<size_t>(i)], SoundVisualizer::HSVtoRGB(0, 1, 1, 1), "silence");
+        ExpectColor(b->GetComponent<platform::SpriteRenderer>()->color, SoundVisualizer::HSVtoRGB(0, 1, 1, 1), "silence");
     }
 
     tap.spectrum[3] = 0.25f;
     vis.colorMultiplyer = 4;  // 0.25 x 4 = 1: the top of the hue range
     host.RunFrame();
     EXPECT_EQ(vis.bars[3]->transform().localScale(), (platform::Vec3{1, 10, 1}));
-    ExpectColor(vis.colors()[3], SoundVisualizer::HSVtoRGB(0.999f, 1, 1, 1), "hue 1");
+    ExpectColor(vis.bars[3]->GetComponent<platform::SpriteRenderer>()->color, SoundVisualizer::HSVtoRGB(0.999f, 1, 1, 1),
+                "hue 1");
 }
 
 }  // namespace
