@@ -21,6 +21,7 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "scene/MusicObjects.h"
 #include "scene/Showcase.h"
 #include "scene/art/Art.h"
 
@@ -33,8 +34,7 @@ using platform::Scene;
 
 // Objects that live for the whole process: made on the first load, kept by their singletons.
 void BuildPersistent(Scene& s) {
-    GameObject& sound = s.CreateObject("SoundManager");
-    sound.AddComponent<game::SoundManager>();
+    BuildSoundManager(s);
 
     GameObject& songs = s.CreateObject("SongsManager");
     songs.AddComponent<game::SongsManager>();
@@ -79,6 +79,7 @@ void BuildGameScene(Scene& s) {
     BuildLayers(s);
     BuildCamera(s);
     BuildHud(s);
+    BuildSoundVisualizer(s);
     GameObject& blockChunk = s.CreateTemplate("BlockChunk");
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
     BuildManagers(s, blockChunk, backgroundChunk);
@@ -121,6 +122,7 @@ void InstallStateSections(platform::Host& host) {
 void ResetClassState() {
     game::GameManager::ResetClassState();
     game::GuiManager::mouseOnSound = false;
+    ResetMusicClassState();
 }
 
 void Install(platform::Host& host, const Setup& setup) {
@@ -152,6 +154,7 @@ void Install(platform::Host& host, const Setup& setup) {
         });
     }
     InstallStateSections(host);
+    InstallMusicStateSections(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {

@@ -68,6 +68,9 @@ public:
     // One frame's analysis without starting sequences: the bit set of this frame's detections.
     int isBeat();
 
+    // The flags as in a fresh process (tests, and each install of the game).
+    static void ResetClassState() { THEKICK = THESNARE = THEHIT = THEENERGY = 1; }
+
     // Read-outs for the state dump and the tests.
     int totalBands() const { return totalBfLen; }
     int historyCount() const { return numHistory; }

@@ -40,7 +40,7 @@ struct Onsets {
 };
 
 Onsets Play(const std::shared_ptr<platform::AudioClip>& clip) {
-    BeatDetection::THEKICK = BeatDetection::THESNARE = BeatDetection::THEHIT = BeatDetection::THEENERGY = 1;
+    BeatDetection::ResetClassState();
     platform::Host host;
     host.AddService<platform::AudioEngine>();
     auto& obj = host.scene().CreateObject("SoundManager");

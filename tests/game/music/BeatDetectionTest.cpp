@@ -17,7 +17,7 @@ using testing::FakeTap;
 class BeatDetectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BeatDetection::THEKICK = BeatDetection::THESNARE = BeatDetection::THEHIT = BeatDetection::THEENERGY = 1;
+        BeatDetection::ResetClassState();
         host = std::make_unique<platform::Host>();
         host->trace().KeepInMemory(true);
     }
