@@ -37,7 +37,7 @@ void BuildPersistent(Scene& s) {
     BuildSoundManager(s);
 
     GameObject& songs = s.CreateObject("SongsManager");
-    songs.AddComponent<game::SongsManager>();
+    OfferLibrarySongs(songs.AddComponent<game::SongsManager>());
 }
 
 void BuildLayers(Scene& s) {

@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/frontend/SongsManager.h"
 #include "game/music/BeatDetection.h"
 #include "game/music/SoundManager.h"
 #include "game/music/SoundVisualizer.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
@@ -49,6 +51,20 @@ GameObject& BuildSoundVisualizer(platform::Scene& s) {
     vis.bar.Reset(&bar);
     vis.colorMultiplyer = 4;  // typical bass bins (0.05 to 0.2) sweep red through yellow to green
     return obj;
+}
+
+void OfferLibrarySongs(game::SongsManager& songs) {
+    if (!songs.songs.empty()) return;
+    platform::AudioEngine* engine = platform::AudioEngine::Find();
+    if (!engine) return;
+    for (const auto& clip : engine->library().clips()) {
+        game::SongDTO song;
+        song.name = clip->name();
+        song.title = clip->name();
+        song.audio = clip;
+        song.unlocked = true;
+        songs.songs.push_back(std::move(song));
+    }
 }
 
 void InstallMusicStateSections(platform::Host& host) {

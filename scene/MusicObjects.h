@@ -3,6 +3,10 @@
 // source, effect sources, the beat detector), the title screen's spectrum visualiser, and
 // their sections of --dump-state.
 
+namespace game {
+class SongsManager;
+}
+
 namespace platform {
 class GameObject;
 class Host;
@@ -24,6 +28,9 @@ constexpr int kEffectSources = 8;
 platform::GameObject& BuildSoundManager(platform::Scene& s);
 // The 16-bar spectrum display along the bottom of the title screen's view.
 platform::GameObject& BuildSoundVisualizer(platform::Scene& s);
+// Stands in for the song catalogue until it lands: an empty catalogue offers the songs of the
+// audio engine's library (the --music folders), so that a run plays the selected one.
+void OfferLibrarySongs(game::SongsManager& songs);
 // "beat": detections so far per kind and the four flags; "music": the music source.
 void InstallMusicStateSections(platform::Host& host);
 void ResetMusicClassState();
