@@ -8,6 +8,9 @@
 
 #include "bench/music/CountingAllocator.h"
 #include "game/music/AudioTap.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
 #include "game/music/BeatDetection.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
@@ -69,6 +72,58 @@ void BM_BeatAnalysisPerFrame(benchmark::State& state) {
     state.counters["frames_with_beats"] = fired;
 }
 BENCHMARK(BM_BeatAnalysisPerFrame);
+
+// The same analysis on a real source: the spectra come from the source's FFT of its last 2048
+// output samples, the samples from the mixer's ring, as in the game.
+void BM_BeatAnalysisOnTheMixer(benchmark::State& state) {
+    platform::Host host;
+    host.AddService<platform::AudioEngine>();
+    platform::RandomGenerator rng(3);
+    std::vector<float> pcm(static_cast<size_t>(48000 * 20) * 2);
+    for (size_t i = 0; i < pcm.size(); ++i) {
+        float beat = (i / 2) % 24000 < 2400 ? 1.0f : 0.2f;  // a louder burst twice a second
+        pcm[i] = beat * rng.Range(-0.4f, 0.4f);
+    }
+    auto& obj = host.scene().CreateObject("SoundManager");
+    auto& source = obj.AddComponent<platform::AudioSource>();
+    auto& det = obj.AddComponent<game::BeatDetection>();
+    det.beatMode = game::BeatDetection::beatmode::Both;
+    source.SetClip(platform::AudioClip::FromSamples("noise", std::move(pcm), 2, 48000));
+    source.loop = true;
+    source.Play();
+    for (int i = 0; i < 60; ++i) host.RunFrame();  // set-up, FFT plans made, histories filled
+
+    long long before = bench::allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(det.isBeat());
+    state.counters["allocations"] = static_cast<double>(bench::allocations.load() - before);
+}
+BENCHMARK(BM_BeatAnalysisOnTheMixer);
+
+// Whole frames of a playing song with the detector on its source, detections and their flag
+// sequences included: the allocations per frame come only from the sequences of detections.
+void BM_FrameWithDetector(benchmark::State& state) {
+    platform::Host host;
+    host.AddService<platform::AudioEngine>();
+    platform::RandomGenerator rng(5);
+    std::vector<float> pcm(static_cast<size_t>(48000 * 20) * 2);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = ((i / 2) % 24000 < 2400 ? 1.0f : 0.2f) * rng.Range(-0.4f, 0.4f);
+    auto& obj = host.scene().CreateObject("SoundManager");
+    auto& source = obj.AddComponent<platform::AudioSource>();
+    auto& det = obj.AddComponent<game::BeatDetection>();
+    det.beatMode = game::BeatDetection::beatmode::Both;
+    source.SetClip(platform::AudioClip::FromSamples("noise", std::move(pcm), 2, 48000));
+    source.loop = true;
+    source.Play();
+    for (int i = 0; i < 60; ++i) host.RunFrame();
+    long long before = bench::allocations.load();
+    long long beats = det.kicks() + det.snares() + det.hats() + det.energies();
+    for (auto _ : state) host.RunFrame();
+    beats = det.kicks() + det.snares() + det.hats() + det.energies() - beats;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["beats_per_frame"] = benchmark::Counter(static_cast<double>(beats), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameWithDetector);
 
 }  // namespace
 
