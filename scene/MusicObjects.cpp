@@ -36,9 +36,10 @@ GameObject& BuildSoundManager(platform::Scene& s) {
 }
 
 GameObject& BuildSoundVisualizer(platform::Scene& s) {
-    // One white bar 48 x 8 units with its pivot at the bottom, so that the bars grow upwards
-    // from y = -260 by 8 x 40 = 320 units per unit of spectrum.
-    auto texture = platform::Texture::Create(48, 8);
+    // One white bar 48 x 12 units with its pivot at the bottom: the bars grow upwards from
+    // y = -260 by 12 x 40 = 480 units per unit of spectrum, so the loudest bass bins (about
+    // 0.4 in our songs) reach the middle of the view.
+    auto texture = platform::Texture::Create(48, 12);
     texture->Fill({255, 255, 255, 255});
     GameObject& bar = s.CreateTemplate("VisualizerBar");
     auto& sprite = bar.AddComponent<platform::SpriteRenderer>();
@@ -49,7 +50,7 @@ GameObject& BuildSoundVisualizer(platform::Scene& s) {
     GameObject& obj = s.CreateObject("SoundVisualizer");
     auto& vis = obj.AddComponent<game::SoundVisualizer>();
     vis.bar.Reset(&bar);
-    vis.colorMultiplyer = 4;  // typical bass bins (0.05 to 0.2) sweep red through yellow to green
+    vis.colorMultiplyer = 2;  // bass bins from 0 to 0.4 sweep the hues from red to violet
     return obj;
 }
 
