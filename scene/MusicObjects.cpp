@@ -96,6 +96,8 @@ void InstallMusicStateSections(platform::Host& host) {
     });
 }
 
-void ResetMusicClassState() { game::BeatDetection::ResetClassState(); }
+void ResetMusicClassState() {
+    game::BeatDetection::ResetClassState();
+}
 
 }  // namespace scene

@@ -8,10 +8,10 @@
 
 #include "bench/music/CountingAllocator.h"
 #include "game/music/AudioTap.h"
+#include "game/music/BeatDetection.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "game/music/BeatDetection.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Random.h"
@@ -21,7 +21,7 @@ namespace {
 // Cycles through prepared frames of noise with a pulse every few frames, so that the
 // detectors fire now and then and the histories keep changing.
 class PreparedTap final : public game::AudioTap {
-public:
+  public:
     PreparedTap() {
         platform::RandomGenerator rng(7);
         frames_.resize(kFrames);
@@ -46,7 +46,7 @@ public:
     }
     int OutputSampleRate() const override { return 48000; }
 
-private:
+  private:
     static constexpr int kFrames = 64;
     struct Frame {
         std::vector<float> spectrum, samples;
@@ -106,7 +106,8 @@ void BM_FrameWithDetector(benchmark::State& state) {
     host.AddService<platform::AudioEngine>();
     platform::RandomGenerator rng(5);
     std::vector<float> pcm(static_cast<size_t>(48000 * 20) * 2);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = ((i / 2) % 24000 < 2400 ? 1.0f : 0.2f) * rng.Range(-0.4f, 0.4f);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = ((i / 2) % 24000 < 2400 ? 1.0f : 0.2f) * rng.Range(-0.4f, 0.4f);
     auto& obj = host.scene().CreateObject("SoundManager");
     auto& source = obj.AddComponent<platform::AudioSource>();
     auto& det = obj.AddComponent<game::BeatDetection>();
@@ -119,9 +120,10 @@ void BM_FrameWithDetector(benchmark::State& state) {
     long long beats = det.kicks() + det.snares() + det.hats() + det.energies();
     for (auto _ : state) host.RunFrame();
     beats = det.kicks() + det.snares() + det.hats() + det.energies() - beats;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocations.load() - before), benchmark::Counter::kAvgIterations);
-    state.counters["beats_per_frame"] = benchmark::Counter(static_cast<double>(beats), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["beats_per_frame"] =
+        benchmark::Counter(static_cast<double>(beats), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameWithDetector);
 

@@ -6,11 +6,17 @@
 
 namespace game {
 
-void AudioSourceTap::Reset(platform::AudioSource* s) { source_.Reset(s); }
+void AudioSourceTap::Reset(platform::AudioSource* s) {
+    source_.Reset(s);
+}
 
-platform::AudioSource* AudioSourceTap::source() const { return source_.get(); }
+platform::AudioSource* AudioSourceTap::source() const {
+    return source_.get();
+}
 
-void AudioSourceTap::ResetTo(const platform::GameObject& obj) { source_.Reset(obj.GetComponent<platform::AudioSource>()); }
+void AudioSourceTap::ResetTo(const platform::GameObject& obj) {
+    source_.Reset(obj.GetComponent<platform::AudioSource>());
+}
 
 bool AudioSourceTap::HasClip() const {
     const platform::AudioSource* s = source_.get();
@@ -21,8 +27,12 @@ void AudioSourceTap::GetSpectrumData(float* out, int n, int channel) {
     source_->GetSpectrumData(out, n, channel, platform::FFTWindow::BlackmanHarris);
 }
 
-void AudioSourceTap::GetOutputData(float* out, int n, int channel) { source_->GetOutputData(out, n, channel); }
+void AudioSourceTap::GetOutputData(float* out, int n, int channel) {
+    source_->GetOutputData(out, n, channel);
+}
 
-int AudioSourceTap::OutputSampleRate() const { return platform::AudioSettings::outputSampleRate(); }
+int AudioSourceTap::OutputSampleRate() const {
+    return platform::AudioSettings::outputSampleRate();
+}
 
 }  // namespace game

@@ -9,12 +9,12 @@
 namespace platform {
 class AudioSource;
 class GameObject;
-}
+}  // namespace platform
 
 namespace game {
 
 class AudioTap {
-public:
+  public:
     virtual ~AudioTap() = default;
     virtual bool HasClip() const = 0;
     // n magnitudes over equal steps from 0 Hz to half the output rate (Blackman-Harris window).
@@ -26,7 +26,7 @@ public:
 
 // Reads an audio source of the mixer; reads as "no clip" once the source is gone.
 class AudioSourceTap final : public AudioTap {
-public:
+  public:
     void Reset(platform::AudioSource* s);
     // Taps the first audio source on the object (none: reads as no clip).
     void ResetTo(const platform::GameObject& obj);
@@ -37,7 +37,7 @@ public:
     void GetOutputData(float* out, int n, int channel) override;
     int OutputSampleRate() const override;
 
-private:
+  private:
     platform::Ref<platform::AudioSource> source_;
 };
 

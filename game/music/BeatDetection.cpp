@@ -211,7 +211,9 @@ bool BeatDetection::isRange(int low, int high, int threshold) const {
     return count >= threshold;
 }
 
-int BeatDetection::isKick() const { return isRange(1, std::min(totalBfLen, 6), 2) ? kick : 0; }
+int BeatDetection::isKick() const {
+    return isRange(1, std::min(totalBfLen, 6), 2) ? kick : 0;
+}
 
 int BeatDetection::isSnare() const {
     int low = std::min(totalBfLen, 8);
@@ -229,37 +231,29 @@ int BeatDetection::isHat() const {
 void BeatDetection::Kick() {
     ++kickCount_;
     TraceBeat("kick");
-    StartSequence(platform::Sequence()
-                      .Do([] { THEKICK = 2; })
-                      .Wait(MIN_BEAT_SEPARATION)
-                      .Do([] { THEKICK = 1; }));
+    StartSequence(
+        platform::Sequence().Do([] { THEKICK = 2; }).Wait(MIN_BEAT_SEPARATION).Do([] { THEKICK = 1; }));
 }
 
 void BeatDetection::Snare() {
     ++snareCount_;
     TraceBeat("snare");
-    StartSequence(platform::Sequence()
-                      .Do([] { THESNARE = 2; })
-                      .Wait(MIN_BEAT_SEPARATION)
-                      .Do([] { THESNARE = 1; }));
+    StartSequence(
+        platform::Sequence().Do([] { THESNARE = 2; }).Wait(MIN_BEAT_SEPARATION).Do([] { THESNARE = 1; }));
 }
 
 void BeatDetection::Hit() {
     ++hatCount_;
     TraceBeat("hat");
-    StartSequence(platform::Sequence()
-                      .Do([] { THEHIT = 2; })
-                      .Wait(MIN_BEAT_SEPARATION)
-                      .Do([] { THEHIT = 1; }));
+    StartSequence(
+        platform::Sequence().Do([] { THEHIT = 2; }).Wait(MIN_BEAT_SEPARATION).Do([] { THEHIT = 1; }));
 }
 
 void BeatDetection::Energy() {
     ++energyCount_;
     TraceBeat("energy");
-    StartSequence(platform::Sequence()
-                      .Do([] { THEENERGY = 2; })
-                      .Wait(MIN_BEAT_SEPARATION)
-                      .Do([] { THEENERGY = 1; }));
+    StartSequence(
+        platform::Sequence().Do([] { THEENERGY = 2; }).Wait(MIN_BEAT_SEPARATION).Do([] { THEENERGY = 1; }));
 }
 
 }  // namespace game

@@ -13,12 +13,12 @@
 namespace game {
 
 class BeatDetection : public platform::ComponentT<BeatDetection> {
-public:
+  public:
     enum class beatmode { Energy = 0, Frequency = 1, Both = 2 };
     // Bits of the frame result of isBeat.
     enum beatType { None = 0, kick = 1, snare = 2, hithat = 4, energy = 8 };
 
-    static constexpr int MAX_FRQSEC = 50;             // capacity of every per-band array
+    static constexpr int MAX_FRQSEC = 50;              // capacity of every per-band array
     static constexpr int LINEAR_OCTAVE_DIVISIONS = 3;  // equal-width sub-bands per octave
     static constexpr int HISTORY_LENGTH = 43;          // history slots in use (prime: see isBeatFrequency)
     static constexpr int MAX_HISTORY = 500;            // capacity of every history array
@@ -84,7 +84,7 @@ public:
     long long hats() const { return hatCount_; }
     long long energies() const { return energyCount_; }
 
-private:
+  private:
     static size_t Row(int band) { return static_cast<size_t>(band) * MAX_HISTORY; }
 
     bool isBeatEnergy();
@@ -104,13 +104,13 @@ private:
     void Hit();
     void Energy();
 
-    int numSamples = 1024;   // length of every spectrum and sample read
-    int minFrequency = 60;   // Hz: the lowest octave edge
-    AudioSourceTap audio;    // the audio source on this object
+    int numSamples = 1024;  // length of every spectrum and sample read
+    int minFrequency = 60;  // Hz: the lowest octave edge
+    AudioSourceTap audio;   // the audio source on this object
     // ONE pair of history counters shared by the energy detector and every band: they advance
     // once per band evaluated, not once per frame.
-    int numHistory = 0;       // valid slots, 0..historyLength
-    int circularHistory = 0;  // next slot to write
+    int numHistory = 0;                // valid slots, 0..historyLength
+    int circularHistory = 0;           // next slot to write
     std::vector<float> energyHistory;  // past instant energies
     std::vector<float> mediasHistory;  // past energy excesses
     std::vector<float> freqHistory;    // MAX_FRQSEC rows of MAX_HISTORY slots: past band values
@@ -122,8 +122,8 @@ private:
     int totalBfLen = 0;
     int historyLength = HISTORY_LENGTH;
     int sampleRange = 0;
-    float tIni = 0;             // game time of the last energy beat
-    std::vector<float> tIniF;   // game time of each band's last onset
+    float tIni = 0;            // game time of the last energy beat
+    std::vector<float> tIniF;  // game time of each band's last onset
     std::vector<float> spectrum0, spectrum1, frames0, frames1;
 
     AudioTap* tap_ = nullptr;  // replaces `audio` when set

@@ -77,10 +77,17 @@ bool SoundManager::isMusicMute() const {
 void SoundManager::ApplyState() {
     bool music;
     switch (soundState) {
-        case SoundState::Full: music = false; break;
-        case SoundState::EffectsOnly: music = true; break;
-        case SoundState::Silence: music = true; break;
-        default: return;
+        case SoundState::Full:
+            music = false;
+            break;
+        case SoundState::EffectsOnly:
+            music = true;
+            break;
+        case SoundState::Silence:
+            music = true;
+            break;
+        default:
+            return;
     }
     MuteEffects(soundState == SoundState::Silence);
     MuteMusic(music);

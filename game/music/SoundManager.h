@@ -18,7 +18,7 @@ class AudioSource;
 namespace game {
 
 class SoundManager : public platform::ComponentT<SoundManager, Singleton<SoundManager>> {
-public:
+  public:
     enum class SoundState { Full = 0, EffectsOnly = 1, Silence = 2 };
     static constexpr float FADE_TIME = 0.5f;  // seconds of every music volume fade
 
@@ -53,7 +53,7 @@ public:
     void MuteMusic(bool mute);
     bool isMusicMute() const;
 
-private:
+  private:
     void ApplyState();
     void MuteEffects(bool mute);
     void OnFadeOff();

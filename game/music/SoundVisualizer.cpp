@@ -12,7 +12,8 @@ namespace game {
 void SoundVisualizer::Start() {
     if (!bar) return;
     for (int i = 0; i < BAR_COUNT; ++i) {
-        platform::GameObject& b = platform::Instantiate(*bar, {64.0f * static_cast<float>(i) - 320.0f, -260.0f, 0.0f});
+        platform::GameObject& b =
+            platform::Instantiate(*bar, {64.0f * static_cast<float>(i) - 320.0f, -260.0f, 0.0f});
         b.transform().SetLocalScale({1, 1, 0});
         b.transform().SetParent(&transform(), true);
         bars[static_cast<size_t>(i)].Reset(&b);
@@ -64,12 +65,18 @@ platform::Color SoundVisualizer::HSVtoRGB(float hue, float saturation, float val
     float q = value * (1 - saturation * f);
     float t = value * (1 - saturation * (1 - f));
     switch (k) {
-        case 0: return {value, t, p, alpha};
-        case 1: return {q, value, p, alpha};
-        case 2: return {p, value, t, alpha};
-        case 3: return {p, q, value, alpha};
-        case 4: return {t, p, value, alpha};
-        default: return {value, p, q, alpha};
+        case 0:
+            return {value, t, p, alpha};
+        case 1:
+            return {q, value, p, alpha};
+        case 2:
+            return {p, value, t, alpha};
+        case 3:
+            return {p, q, value, alpha};
+        case 4:
+            return {t, p, value, alpha};
+        default:
+            return {value, p, q, alpha};
     }
 }
 

@@ -17,15 +17,15 @@ class GameObject;
 namespace game {
 
 class SoundVisualizer : public platform::ComponentT<SoundVisualizer> {
-public:
+  public:
     static constexpr int BAR_COUNT = 16;
 
     // --- Settings ---
     std::array<platform::Ref<platform::GameObject>, BAR_COUNT> bars;  // made before the first frame
-    platform::Ref<platform::GameObject> bar;  // template of one bar (a sprite)
-    float colorMultiplyer = 1;                // 0..10: spectrum value to hue
-    float s = 1;                              // 0..1: saturation of the bars
-    float v = 1;                              // 0..1: brightness of the bars
+    platform::Ref<platform::GameObject> bar;                          // template of one bar (a sprite)
+    float colorMultiplyer = 1;                                        // 0..10: spectrum value to hue
+    float s = 1;                                                      // 0..1: saturation of the bars
+    float v = 1;                                                      // 0..1: brightness of the bars
 
     // --- Hooks ---
     // Makes the bars 64 units apart from x = -320, at y = -260, under this object.
@@ -39,8 +39,8 @@ public:
     // Reads from `tap` instead of the sound manager's music source (tests).
     void SetTap(AudioTap* tap) { tap_ = tap; }
 
-private:
-    AudioSourceTap music_;               // found by the object's name on the first frame
+  private:
+    AudioSourceTap music_;  // found by the object's name on the first frame
     AudioTap* tap_ = nullptr;
     std::vector<float> spectrum_ = std::vector<float>(1024, 0.0f);
 };

@@ -1,5 +1,3 @@
-#include "scene/MusicObjects.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "scene/GameScene.h"
+#include "scene/MusicObjects.h"
 
 namespace fs = std::filesystem;
 
@@ -64,10 +63,12 @@ TEST(MusicObjectsTest, TheSoundManagerAndItsSongSurviveAReload) {
 TEST(MusicObjectsTest, AHeadlessRunTracesTheBeatsOfTheSelectedSong) {
     const fs::path songs = TICLES_SONGS_DIR;
     if (!fs::exists(songs / "index.json")) GTEST_SKIP() << "no generated songs in " << songs;
-    const fs::path trace = fs::temp_directory_path() / ("ticles-music-" + std::to_string(::getpid()) + ".jsonl");
+    const fs::path trace =
+        fs::temp_directory_path() / ("ticles-music-" + std::to_string(::getpid()) + ".jsonl");
 
-    std::vector<std::string> args = {"ticles", "--headless", "--quiet", "--no-prefs", "--music", songs.string(),
-                                     "--click", "btnPortadaPlay@30", "--frames", "400", "--trace", trace.string()};
+    std::vector<std::string> args = {"ticles",   "--headless",   "--quiet", "--no-prefs",
+                                     "--music",  songs.string(), "--click", "btnPortadaPlay@30",
+                                     "--frames", "400",          "--trace", trace.string()};
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
     app::ParseResult r = app::ParseOptions(static_cast<int>(argv.size()), argv.data());

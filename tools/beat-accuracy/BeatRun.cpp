@@ -8,7 +8,8 @@
 
 namespace tools {
 
-Detections RunDetector(const std::shared_ptr<platform::AudioClip>& clip, int fps, game::BeatDetection::beatmode mode) {
+Detections RunDetector(const std::shared_ptr<platform::AudioClip>& clip, int fps,
+                       game::BeatDetection::beatmode mode) {
     platform::HostConfig config;
     config.fps = fps;
     platform::Host host(config);

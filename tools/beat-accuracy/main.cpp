@@ -3,16 +3,17 @@
 // recall and F-measure of its detections against each song's drum ground truth. With
 // aubio-tools installed it also scores aubioonset on the same files, as a reference.
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -82,9 +83,14 @@ bool RunAubio(const std::string& exe, const fs::path& file, std::vector<double>&
     posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string input = file.string();
-    std::vector<char*> argv = {const_cast<char*>(exe.c_str()), const_cast<char*>("-i"), input.data(),
-                               const_cast<char*>("-O"), const_cast<char*>("hfc"), const_cast<char*>("-t"),
-                               const_cast<char*>("0.3"), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(exe.c_str()),
+                               const_cast<char*>("-i"),
+                               input.data(),
+                               const_cast<char*>("-O"),
+                               const_cast<char*>("hfc"),
+                               const_cast<char*>("-t"),
+                               const_cast<char*>("0.3"),
+                               nullptr};
     pid_t pid = 0;
     int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -113,8 +119,8 @@ bool RunAubio(const std::string& exe, const fs::path& file, std::vector<double>&
 }
 
 void PrintRow(const std::string& song, const char* what, const OnsetScore& s) {
-    std::printf("%-16s %-12s %6d %6d %6d %9.3f %7.3f %7.3f\n", song.c_str(), what, s.truth, s.detections, s.hits,
-                s.precision(), s.recall(), s.fmeasure());
+    std::printf("%-16s %-12s %6d %6d %6d %9.3f %7.3f %7.3f\n", song.c_str(), what, s.truth, s.detections,
+                s.hits, s.precision(), s.recall(), s.fmeasure());
 }
 
 }  // namespace
@@ -123,7 +129,8 @@ int main(int argc, char** argv) {
     std::string songs = TICLES_SONGS_DIR;
     double window = 0.05;
     bool noAubio = false;
-    CLI::App cli{"Scores the game's beat detector against the song set's drum ground truth.", "beat-accuracy"};
+    CLI::App cli{"Scores the game's beat detector against the song set's drum ground truth.",
+                 "beat-accuracy"};
     cli.add_option("--songs", songs, "Folder with index.json, <id>.ogg and <id>.json")->capture_default_str();
     cli.add_option("--window", window, "Match window in seconds, either side")->check(CLI::Range(0.001, 1.0));
     cli.add_flag("--no-aubio", noAubio, "Skip the aubioonset reference");
@@ -135,21 +142,26 @@ int main(int argc, char** argv) {
     try {
         std::ifstream in(dir / "index.json");
         if (!in) {
-            std::fprintf(stderr, "beat-accuracy: no song index at %s (build the songs target first, or pass --songs DIR)\n",
-                         (dir / "index.json").c_str());
+            std::fprintf(
+                stderr,
+                "beat-accuracy: no song index at %s (build the songs target first, or pass --songs DIR)\n",
+                (dir / "index.json").c_str());
             return 1;
         }
         ids = nlohmann::json::parse(in).get<std::vector<std::string>>();
     } catch (const nlohmann::json::exception& e) {
-        std::fprintf(stderr, "beat-accuracy: %s is not a song index: %s\n", (dir / "index.json").c_str(), e.what());
+        std::fprintf(stderr, "beat-accuracy: %s is not a song index: %s\n", (dir / "index.json").c_str(),
+                     e.what());
         return 1;
     }
 
     const std::string aubio = noAubio ? std::string() : FindOnPath("aubioonset");
-    std::printf("Beat detector (both modes) at 60 fps through the mixer; a hit is within +-%.0f ms, each onset once.\n\n",
-                window * 1000);
-    std::printf("%-16s %-12s %6s %6s %6s %9s %7s %7s\n", "song", "detector", "truth", "found", "hits", "precision",
-                "recall", "F");
+    std::printf(
+        "Beat detector (both modes) at 60 fps through the mixer; a hit is within +-%.0f ms, each onset "
+        "once.\n\n",
+        window * 1000);
+    std::printf("%-16s %-12s %6s %6s %6s %9s %7s %7s\n", "song", "detector", "truth", "found", "hits",
+                "precision", "recall", "F");
     OnsetScore total[5];
     const char* names[5] = {"kick", "snare", "hat", "energy/k+s", "k|s vs k+s"};
     struct Reference {
@@ -194,7 +206,8 @@ int main(int argc, char** argv) {
                 r.aubio = tools::ScoreOnsets(drums, onsets, window);
                 r.ran = true;
             } else {
-                std::fprintf(stderr, "beat-accuracy: %s: aubioonset failed on %s\n", id.c_str(), audio.c_str());
+                std::fprintf(stderr, "beat-accuracy: %s: aubioonset failed on %s\n", id.c_str(),
+                             audio.c_str());
             }
         }
         refs.push_back(r);
@@ -210,12 +223,13 @@ int main(int argc, char** argv) {
         OnsetScore g, a;
         for (const Reference& r : refs) {
             if (!r.ran) continue;
-            std::printf("%-16s %8.3f %8.3f %4.2f/%4.2f\n", r.id.c_str(), r.game.fmeasure(), r.aubio.fmeasure(),
-                        r.aubio.precision(), r.aubio.recall());
+            std::printf("%-16s %8.3f %8.3f %4.2f/%4.2f\n", r.id.c_str(), r.game.fmeasure(),
+                        r.aubio.fmeasure(), r.aubio.precision(), r.aubio.recall());
             g += r.game;
             a += r.aubio;
         }
-        std::printf("%-16s %8.3f %8.3f %4.2f/%4.2f\n", "all songs", g.fmeasure(), a.fmeasure(), a.precision(), a.recall());
+        std::printf("%-16s %8.3f %8.3f %4.2f/%4.2f\n", "all songs", g.fmeasure(), a.fmeasure(), a.precision(),
+                    a.recall());
     }
     if (failures > 0) {
         std::fprintf(stderr, "beat-accuracy: %d song(s) could not be scored\n", failures);

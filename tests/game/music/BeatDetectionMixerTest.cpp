@@ -28,7 +28,8 @@ std::shared_ptr<platform::AudioClip> Hits(const std::vector<double>& times, bool
             double t = static_cast<double>(i) / kRate;
             double env = std::exp(-t * 30);
             noise = noise * 1664525u + 1013904223u;
-            double x = kick ? 0.8 * std::sin(2 * M_PI * 70 * t) : 0.3 * (static_cast<double>(noise >> 8) / (1 << 24) * 2 - 1);
+            double x = kick ? 0.8 * std::sin(2 * M_PI * 70 * t)
+                            : 0.3 * (static_cast<double>(noise >> 8) / (1 << 24) * 2 - 1);
             pcm[2 * (start + i)] = pcm[2 * (start + i) + 1] = static_cast<float>(x * env);
         }
     }

@@ -1,9 +1,8 @@
-#include "game/music/BeatDetection.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "game/music/BeatDetection.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "tests/game/music/FakeTap.h"
@@ -15,7 +14,7 @@ using Mode = BeatDetection::beatmode;
 using testing::FakeTap;
 
 class BeatDetectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BeatDetection::ResetClassState();
         host = std::make_unique<platform::Host>();
@@ -44,7 +43,9 @@ protected:
         auto [lo, hi] = FakeTap::BandBins(tap->rate, det->totalBands(), band);
         tap->SetBins(lo + 1, hi - 1, v);
     }
-    int Bits() const { return (det->kicks() > 0 ? 1 : 0) | (det->snares() > 0 ? 2 : 0) | (det->hats() > 0 ? 4 : 0); }
+    int Bits() const {
+        return (det->kicks() > 0 ? 1 : 0) | (det->snares() > 0 ? 2 : 0) | (det->hats() > 0 ? 4 : 0);
+    }
 
     std::unique_ptr<platform::Host> host;  // declared first: destroyed after the taps its detectors read
     std::vector<std::unique_ptr<FakeTap>> taps;
@@ -101,7 +102,8 @@ TEST_F(BeatDetectionTest, NothingFiresInTheFirstFiftyMilliseconds) {
     Frame();  // set-up and the first analysis
     const double start = host->time().time;
     while (host->time().time - start < 0.049) {
-        EXPECT_EQ(det->kicks() + det->snares() + det->hats() + det->energies(), 0) << host->time().time - start;
+        EXPECT_EQ(det->kicks() + det->snares() + det->hats() + det->energies(), 0)
+            << host->time().time - start;
         Frame();
     }
     // The same loud frame after a silent spell fires every detector.

@@ -10,7 +10,7 @@
 namespace game::testing {
 
 class FakeTap final : public AudioTap {
-public:
+  public:
     explicit FakeTap(int sampleRate = 48000) : rate(sampleRate), spectrum(1024, 0.0f), samples(1024, 0.0f) {}
 
     bool HasClip() const override { return hasClip; }

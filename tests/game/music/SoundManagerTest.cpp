@@ -1,9 +1,8 @@
-#include "game/music/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "game/music/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -25,7 +24,7 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
 }
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Singleton<SoundManager>::instance.Reset();
         host = std::make_unique<platform::Host>();
@@ -136,8 +135,9 @@ TEST_F(SoundManagerTest, ToogleStateAndTheMuteFlags) {
         State from, to;
         bool efxMuted, musicMuted;
     };
-    for (Case c : {Case{State::Full, State::Silence, true, true}, Case{State::Silence, State::Full, false, false},
-                   Case{State::EffectsOnly, State::EffectsOnly, false, true}}) {
+    for (Case c :
+         {Case{State::Full, State::Silence, true, true}, Case{State::Silence, State::Full, false, false},
+          Case{State::EffectsOnly, State::EffectsOnly, false, true}}) {
         sm->soundState = c.from;
         // Mute flags the state does not explain: ToogleState re-applies the state over them.
         music->mute = !c.musicMuted;

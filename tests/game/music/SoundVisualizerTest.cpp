@@ -1,7 +1,6 @@
-#include "game/music/SoundVisualizer.h"
-
 #include <gtest/gtest.h>
 
+#include "game/music/SoundVisualizer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/render/SpriteRenderer.h"
@@ -55,15 +54,16 @@ TEST(SoundVisualizerTest, BarsStandInARowAndFollowTheSpectrum) {
         EXPECT_EQ(b->transform().parent(), &obj.transform());
         EXPECT_EQ(b->transform().position(), (platform::Vec3{64.0f * static_cast<float>(i) - 320, -260, 0}));
         EXPECT_EQ(b->transform().localScale().y, 0.0f);
-        ExpectColor(b->GetComponent<platform::SpriteRenderer>()->color, SoundVisualizer::HSVtoRGB(0, 1, 1, 1), "silence");
+        ExpectColor(b->GetComponent<platform::SpriteRenderer>()->color, SoundVisualizer::HSVtoRGB(0, 1, 1, 1),
+                    "silence");
     }
 
     tap.spectrum[3] = 0.25f;
     vis.colorMultiplyer = 4;  // 0.25 x 4 = 1: the top of the hue range
     host.RunFrame();
     EXPECT_EQ(vis.bars[3]->transform().localScale(), (platform::Vec3{1, 10, 1}));
-    ExpectColor(vis.bars[3]->GetComponent<platform::SpriteRenderer>()->color, SoundVisualizer::HSVtoRGB(0.999f, 1, 1, 1),
-                "hue 1");
+    ExpectColor(vis.bars[3]->GetComponent<platform::SpriteRenderer>()->color,
+                SoundVisualizer::HSVtoRGB(0.999f, 1, 1, 1), "hue 1");
 }
 
 }  // namespace

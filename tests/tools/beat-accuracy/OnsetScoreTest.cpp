@@ -1,6 +1,6 @@
-#include "tools/beat-accuracy/OnsetScore.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/beat-accuracy/OnsetScore.h"
 
 namespace tools {
 namespace {
