@@ -53,6 +53,33 @@ class BeatDetection : public platform::ComponentT<BeatDetection> {
     // --- Settings ---
     beatmode beatMode = beatmode::Energy;
 
+  private:
+    int numSamples = 1024;  // length of every spectrum and sample read
+    int minFrequency = 60;  // Hz: the lowest octave edge
+    AudioSourceTap audio;   // the audio source on this object
+    // ONE pair of history counters shared by the energy detector and every band: they advance
+    // once per band evaluated, not once per frame.
+    int numHistory = 0;                // valid slots, 0..historyLength
+    int circularHistory = 0;           // next slot to write
+    std::vector<float> energyHistory;  // past instant energies
+    std::vector<float> mediasHistory;  // past energy excesses
+    std::vector<float> freqHistory;    // MAX_FRQSEC rows of MAX_HISTORY slots: past band values
+    std::vector<float> averages;       // this frame's band values
+    std::vector<bool> detectados;      // this frame's per-band onsets
+    float sampleRate = 0;
+    int avgPerOctave = LINEAR_OCTAVE_DIVISIONS;
+    int octaves = 0;
+    int totalBfLen = 0;
+    int historyLength = HISTORY_LENGTH;
+    int sampleRange = 0;
+    float tIni = 0;            // game time of the last energy beat
+    std::vector<float> tIniF;  // game time of each band's last onset
+    std::vector<float> spectrum0, spectrum1, frames0, frames1;
+
+    AudioTap* tap_ = nullptr;  // replaces `audio` when set
+    long long kickCount_ = 0, snareCount_ = 0, hatCount_ = 0, energyCount_ = 0;
+
+  public:
     BeatDetection();
 
     // --- Hooks ---
@@ -103,31 +130,6 @@ class BeatDetection : public platform::ComponentT<BeatDetection> {
     void Snare();
     void Hit();
     void Energy();
-
-    int numSamples = 1024;  // length of every spectrum and sample read
-    int minFrequency = 60;  // Hz: the lowest octave edge
-    AudioSourceTap audio;   // the audio source on this object
-    // ONE pair of history counters shared by the energy detector and every band: they advance
-    // once per band evaluated, not once per frame.
-    int numHistory = 0;                // valid slots, 0..historyLength
-    int circularHistory = 0;           // next slot to write
-    std::vector<float> energyHistory;  // past instant energies
-    std::vector<float> mediasHistory;  // past energy excesses
-    std::vector<float> freqHistory;    // MAX_FRQSEC rows of MAX_HISTORY slots: past band values
-    std::vector<float> averages;       // this frame's band values
-    std::vector<bool> detectados;      // this frame's per-band onsets
-    float sampleRate = 0;
-    int avgPerOctave = LINEAR_OCTAVE_DIVISIONS;
-    int octaves = 0;
-    int totalBfLen = 0;
-    int historyLength = HISTORY_LENGTH;
-    int sampleRange = 0;
-    float tIni = 0;            // game time of the last energy beat
-    std::vector<float> tIniF;  // game time of each band's last onset
-    std::vector<float> spectrum0, spectrum1, frames0, frames1;
-
-    AudioTap* tap_ = nullptr;  // replaces `audio` when set
-    long long kickCount_ = 0, snareCount_ = 0, hatCount_ = 0, energyCount_ = 0;
 };
 
 }  // namespace game

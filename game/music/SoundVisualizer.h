@@ -27,6 +27,12 @@ class SoundVisualizer : public platform::ComponentT<SoundVisualizer> {
     float s = 1;                                                      // 0..1: saturation of the bars
     float v = 1;                                                      // 0..1: brightness of the bars
 
+  private:
+    AudioSourceTap music_;  // the first source of "SoundManager", looked up again while missing
+    AudioTap* tap_ = nullptr;
+    std::vector<float> spectrum_ = std::vector<float>(1024, 0.0f);
+
+  public:
     // --- Hooks ---
     // Makes the bars 64 units apart from x = -320, at y = -260, under this object.
     void Start() override;
@@ -38,11 +44,6 @@ class SoundVisualizer : public platform::ComponentT<SoundVisualizer> {
     static platform::Color HSVtoRGB(float hue, float saturation, float value, float alpha);
     // Reads from `tap` instead of the sound manager's music source (tests).
     void SetTap(AudioTap* tap) { tap_ = tap; }
-
-  private:
-    AudioSourceTap music_;  // found by the object's name on the first frame
-    AudioTap* tap_ = nullptr;
-    std::vector<float> spectrum_ = std::vector<float>(1024, 0.0f);
 };
 
 }  // namespace game
