@@ -21,7 +21,9 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
 #include "scene/MusicObjects.h"
+#include "scene/Screens.h"
 #include "scene/Showcase.h"
 #include "scene/art/Art.h"
 
@@ -55,10 +57,6 @@ void BuildCamera(Scene& s) {
     cam.AddComponent<game::CameraFollow>();
 }
 
-void BuildHud(Scene& s) {
-    GameObject& score = s.CreateObject("txtHudScore");
-    score.AddComponent<platform::Text>().text = "0";
-}
 
 void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
     GameObject& managers = s.CreateObject("GameManager");
@@ -78,7 +76,7 @@ void BuildGameScene(Scene& s) {
     BuildPersistent(s);
     BuildLayers(s);
     BuildCamera(s);
-    BuildHud(s);
+    BuildScreens(s);
     BuildSoundVisualizer(s);
     GameObject& blockChunk = s.CreateTemplate("BlockChunk");
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
@@ -132,6 +130,15 @@ void Install(platform::Host& host, const Setup& setup) {
     render.window = !setup.headless;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {
+        game::GuiManager* gui = game::GuiManager::instance();
+        if (!gui) return;
+        switch (e) {
+            case platform::ButtonEvent::Click: gui->OnButtonClick(id); break;
+            case platform::ButtonEvent::Enter: gui->OnButtonEnter(id); break;
+            case platform::ButtonEvent::Exit: gui->OnButtonExit(id); break;
+        }
+    });
     // Textures at the output's density: one texel per pixel for the visible 640-unit band.
     Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
     host.AddService<platform::Tweener>();
