@@ -70,7 +70,7 @@ void BeatDetection::setUpFrequency() {
 
 int BeatDetection::isBeat() {
     AudioTap& tap = Tap();
-    if (!tap.HasClip()) return 0;
+    if (sampleRange == 0 || !tap.HasClip()) return 0;  // before set-up nothing is sized yet
     tap.GetSpectrumData(spectrum0.data(), numSamples, 0);
     tap.GetSpectrumData(spectrum1.data(), numSamples, 1);
     tap.GetOutputData(frames0.data(), numSamples, 0);
