@@ -61,7 +61,7 @@ TEST(MusicObjectsTest, TheSoundManagerAndItsSongSurviveAReload) {
 // The whole game, headless, with the generated song set as the player's music: the selected
 // song plays from the start of the run and the trace shows its beats.
 TEST(MusicObjectsTest, AHeadlessRunTracesTheBeatsOfTheSelectedSong) {
-    const fs::path songs = TICLES_SONGS_DIR;
+    const fs::path songs = fs::path(TICLES_BINARY_DIR) / "songs";
     if (!fs::exists(songs / "index.json")) GTEST_SKIP() << "no generated songs in " << songs;
     const fs::path trace =
         fs::temp_directory_path() / ("ticles-music-" + std::to_string(::getpid()) + ".jsonl");
