@@ -58,17 +58,20 @@ TEST(MusicObjectsTest, TheSoundManagerAndItsSongSurviveAReload) {
         EXPECT_TRUE(state["beat"].contains(key)) << key;
 }
 
-// The whole game, headless, with the generated song set as the player's music: the selected
-// song plays from the start of the run and the trace shows its beats.
+// The whole game, headless, with the generated song set as the player's music and one song
+// selected: that song plays from the start of the run and the trace shows its beats.
 TEST(MusicObjectsTest, AHeadlessRunTracesTheBeatsOfTheSelectedSong) {
     const fs::path songs = fs::path(TICLES_BINARY_DIR) / "songs";
-    if (!fs::exists(songs / "index.json")) GTEST_SKIP() << "no generated songs in " << songs;
-    const fs::path trace =
-        fs::temp_directory_path() / ("ticles-music-" + std::to_string(::getpid()) + ".jsonl");
+    if (!fs::exists(songs / "sugar-rush.ogg")) GTEST_SKIP() << "no generated songs in " << songs;
+    const std::string stem =
+        (fs::temp_directory_path() / ("ticles-music-" + std::to_string(::getpid()))).string();
+    const fs::path trace = stem + ".jsonl", dump = stem + ".json", prefs = stem + "-prefs.json";
+    std::ofstream(prefs) << R"({"selectedSong": "sugar-rush"})";
 
-    std::vector<std::string> args = {"ticles",   "--headless",   "--quiet", "--no-prefs",
-                                     "--music",  songs.string(), "--click", "btnPortadaPlay@30",
-                                     "--frames", "400",          "--trace", trace.string()};
+    std::vector<std::string> args = {
+        "ticles",  "--headless",   "--quiet",      "--prefs",           prefs.string(),
+        "--music", songs.string(), "--click",      "btnPortadaPlay@30", "--frames",
+        "400",     "--trace",      trace.string(), "--dump-state",      dump.string()};
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
     app::ParseResult r = app::ParseOptions(static_cast<int>(argv.size()), argv.data());
@@ -86,8 +89,13 @@ TEST(MusicObjectsTest, AHeadlessRunTracesTheBeatsOfTheSelectedSong) {
             EXPECT_GT(e["frame"].get<int>(), 30);  // nothing plays before the run starts
         }
     }
-    fs::remove(trace);
-    for (const char* kind : {"kick", "snare", "energy"}) EXPECT_GT(kinds[kind], 0) << kind;
+    nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
+    for (const fs::path& f : {trace, dump, prefs}) fs::remove(f);
+    EXPECT_EQ(state["music"]["clip"], "sugar-rush");
+    for (const char* kind : {"kick", "snare", "hat", "energy"}) {
+        EXPECT_GT(kinds[kind], 0) << kind;
+        EXPECT_EQ(state["beat"][kind], kinds[kind]) << kind;
+    }
 }
 
 }  // namespace
