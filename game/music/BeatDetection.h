@@ -31,11 +31,12 @@ class BeatDetection : public platform::ComponentT<BeatDetection> {
     // its spectrum to be amplitude-normalised like ours: our mixer reports 2|X| / sum(window),
     // so a full-scale sine on a bin centre reads 1.0 whatever the window, and the floors carry
     // over unchanged (SPECTRUM_SCALE 1). Measured on the song set, the floors then act as the
-    // gates they are meant to be: any scale from 0.5 to 1.5 gives the same kick and snare
-    // detections and hat F-measure within 0.01. Had the facility not compensated the window's
-    // gain (2|X|/N, a full-scale sine reading 0.359 through Blackman-Harris), the scale would be
-    // 2.79; that puts the 0.001 floor above the 90th percentile of the top bands (about 0.0025
-    // here) and drops hat recall from 0.56 to 0.20: the floor, not the onset test, would decide.
+    // gates they are meant to be: any scale from 0.5 to 1.5 finds the same kick and snare hits
+    // and a hat F-measure within 0.01. Had the facility not compensated the window's gain
+    // (2|X|/N, a full-scale sine reading 0.359 through Blackman-Harris), the scale would be
+    // 2.79; that lifts the 0.001 floor to 0.0028, about the 90th percentile of the top bands in
+    // our songs, and halves hat recall (0.61 to 0.32): the floor, not the onset test, would
+    // decide.
     //
     // The instant energy comes from the output samples, which are -1..1 on both facilities
     // (after the source's volume), so its floor stays 2.
