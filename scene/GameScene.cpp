@@ -22,6 +22,7 @@
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
+#include "scene/MusicObjects.h"
 #include "scene/Screens.h"
 #include "scene/Showcase.h"
 #include "scene/art/Art.h"
@@ -35,11 +36,10 @@ using platform::Scene;
 
 // Objects that live for the whole process: made on the first load, kept by their singletons.
 void BuildPersistent(Scene& s) {
-    GameObject& sound = s.CreateObject("SoundManager");
-    sound.AddComponent<game::SoundManager>();
+    BuildSoundManager(s);
 
     GameObject& songs = s.CreateObject("SongsManager");
-    songs.AddComponent<game::SongsManager>();
+    OfferLibrarySongs(songs.AddComponent<game::SongsManager>());
 }
 
 void BuildLayers(Scene& s) {
@@ -77,6 +77,7 @@ void BuildGameScene(Scene& s) {
     BuildLayers(s);
     BuildCamera(s);
     BuildScreens(s);
+    BuildSoundVisualizer(s);
     GameObject& blockChunk = s.CreateTemplate("BlockChunk");
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
     BuildManagers(s, blockChunk, backgroundChunk);
@@ -119,6 +120,7 @@ void InstallStateSections(platform::Host& host) {
 void ResetClassState() {
     game::GameManager::ResetClassState();
     game::GuiManager::mouseOnSound = false;
+    ResetMusicClassState();
 }
 
 void Install(platform::Host& host, const Setup& setup) {
@@ -160,6 +162,7 @@ void Install(platform::Host& host, const Setup& setup) {
         });
     }
     InstallStateSections(host);
+    InstallMusicStateSections(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {
