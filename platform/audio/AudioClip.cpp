@@ -40,6 +40,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
     clip->playRate_ = outRate;
     double seconds = static_cast<double>(info.frames) / info.rate;
     clip->streamed_ = type == AudioClipLoadType::Streaming || (type == AudioClipLoadType::Auto && seconds > kStreamAbove);
+    // Clips of a few frames are cheaper decoded than streamed (see StreamSource).
+    if (audio_detail::ResampledLength(info.frames, info.rate, outRate) < audio_detail::StreamSource::kMinStreamFrames)
+        clip->streamed_ = false;
     if (clip->streamed_) {
         error = audio_detail::CheckRates(info.rate, outRate);
         if (!error.empty()) {

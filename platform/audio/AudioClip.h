@@ -22,7 +22,7 @@ class StreamReader;
 enum class AudioClipLoadType {
     Auto,              // stream files longer than kStreamAbove, decode the rest
     DecompressOnLoad,  // decode everything now
-    Streaming,         // read the header now, decode while playing
+    Streaming,         // read the header now, decode while playing (clips under 4096 frames decode now)
 };
 
 class AudioClip {

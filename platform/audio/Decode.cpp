@@ -195,6 +195,12 @@ StreamSource::StreamSource(std::unique_ptr<SoundFile> file, int outRate) : file_
     passFrames_ = ResampledLength(info.frames, info.rate, outRate);
     error_ = CheckRates(info.rate, outRate);
     if (!error_.empty()) return;
+    if (passFrames_ < kMinStreamFrames) {
+        // Each pass end rewinds the file and the resampler: a tiny pass would do that
+        // thousands of times per fill. Such clips are decoded instead.
+        error_ = "too short to stream (" + std::to_string(passFrames_) + " frames)";
+        return;
+    }
     if (info.rate != outRate) {
         ratio_ = static_cast<double>(outRate) / info.rate;
         int e = 0;

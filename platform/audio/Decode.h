@@ -69,6 +69,8 @@ bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::v
 // frames (the header length, resampled; cut or padded with silence if the data disagrees).
 class StreamSource {
 public:
+    static constexpr int64_t kMinStreamFrames = 4096;
+
     StreamSource(std::unique_ptr<SoundFile> file, int outRate);
     ~StreamSource();
     StreamSource(const StreamSource&) = delete;
