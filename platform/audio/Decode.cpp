@@ -204,7 +204,8 @@ StreamSource::StreamSource(std::unique_ptr<SoundFile> file, int outRate) : file_
     if (info.rate != outRate) {
         ratio_ = static_cast<double>(outRate) / info.rate;
         int e = 0;
-        src_ = src_callback_new(&StreamSource::Feed, kConverter, channels_, &e, this);
+        // The fastest sinc converter (97 dB SNR) is plenty for music under a game, at a third of the cost.
+        src_ = src_callback_new(&StreamSource::Feed, SRC_SINC_FASTEST, channels_, &e, this);
         if (!src_) error_ = std::string("resampler: ") + src_strerror(e);
     }
     feed_.resize(static_cast<size_t>(kChunk * channels_));

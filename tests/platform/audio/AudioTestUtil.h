@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -55,7 +56,11 @@ inline bool WriteSound(const fs::path& file, int format, const std::vector<float
     double quality = 0.9;  // lossy encoders: high quality, so that round trips stay close
     sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
     sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
-    bool ok = sf_writef_float(f, samples.data(), frames) == frames;
+    bool ok = true;
+    for (sf_count_t at = 0; at < frames && ok; at += 4096) {  // in pieces: libvorbis overflows its stack on one huge write
+        sf_count_t n = std::min<sf_count_t>(4096, frames - at);
+        ok = sf_writef_float(f, samples.data() + at * channels, n) == n;
+    }
     return sf_close(f) == 0 && ok;
 }
 

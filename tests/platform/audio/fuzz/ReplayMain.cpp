@@ -2,6 +2,7 @@
 // files named on the command line, then well-formed sounds of every format and a fixed set
 // of mutations of each (flipped bytes, cut-offs, spliced garbage, rewritten header fields).
 // Deterministic, so a failure reproduces; run under the sanitizers by the asan preset.
+// `--seeds-to DIR` only writes the well-formed seeds to DIR: a starting corpus for libFuzzer.
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -73,6 +74,12 @@ Bytes Mutate(const Bytes& seed, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     int runs = 0;
+    fs::path seedsTo;
+    if (argc == 3 && std::string(argv[1]) == "--seeds-to") {
+        seedsTo = argv[2];
+        fs::create_directories(seedsTo);
+        argc = 1;
+    }
     for (int i = 1; i < argc; ++i) {
         std::vector<fs::path> files;
         if (fs::is_directory(argv[i])) {
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
             ++runs;
         }
     }
-    fs::path dir = fs::temp_directory_path() / ("ticles-fuzz-seeds-" + std::to_string(::getpid()));
+    fs::path dir = seedsTo.empty() ? fs::temp_directory_path() / ("ticles-fuzz-seeds-" + std::to_string(::getpid())) : seedsTo;
     fs::create_directories(dir);
     const struct {
         const char* name;
@@ -107,6 +114,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not encode the %s seed\n", s.name);
             return 1;
         }
+        if (!seedsTo.empty()) continue;
         LLVMFuzzerTestOneInput(seed.data(), seed.size());
         ++runs;
         for (int i = 0; i < 150; ++i) {
@@ -115,6 +123,7 @@ int main(int argc, char** argv) {
             ++runs;
         }
     }
+    if (!seedsTo.empty()) return 0;
     fs::remove_all(dir);
     std::printf("decoder replay: %d inputs, no failure\n", runs);
     return 0;
