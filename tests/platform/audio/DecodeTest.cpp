@@ -119,10 +119,11 @@ TEST(AudioDecode, ResamplingKeepsASinesFrequency) {
         std::vector<float> left = rig.Channel(0);
         EXPECT_NEAR(ZeroCrossingFrequency(left, 1, 0, 48000), 1000, 0.05);
         EXPECT_NEAR(Rms(left, 1, 0, 10000, 70000), 0.5 / std::sqrt(2), 0.005);
-        // The streaming resampler and the one-shot one agree closely.
+        // The streaming resampler (fastest sinc) and the one-shot one (medium) agree closely and
+        // are aligned: a frame's offset would differ by 0.065 here.
         double worst = 0;
         for (size_t i = 0; i < 70000; ++i) worst = std::max(worst, std::fabs(double(left[i]) - clip->pcm()[i]));
-        EXPECT_LT(worst, 1e-3);
+        EXPECT_LT(worst, 0.01);
     }
 }
 
