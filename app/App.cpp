@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
@@ -11,7 +13,9 @@
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Renderer.h"
 #include "scene/GameScene.h"
+#include "scene/Showcase.h"
 
 namespace app {
 
@@ -34,10 +38,17 @@ bool WriteState(const platform::Host& host, const std::string& file) {
 int Run(const Options& o) {
     if (o.quiet) platform::Log::SetPrintLevel(platform::LogLevel::Warning);
 
+    bool headless = o.headless;
+    std::string why;
+    if (!headless && !platform::Renderer::DisplayAvailable(&why)) {
+        platform::Log::Warning(why + ": running headless");
+        headless = true;
+    }
+
     platform::HostConfig cfg;
     cfg.fps = o.fps;
     cfg.seed = o.seed;
-    cfg.virtualClock = o.headless;
+    cfg.virtualClock = headless;
     if (!o.prefsInMemory) cfg.prefsFile = o.prefs.empty() ? platform::Prefs::DefaultPath() : std::filesystem::path(o.prefs);
     platform::Host host(cfg);
     if (!o.trace.empty() && !host.trace().Open(o.trace)) return 1;
@@ -47,13 +58,13 @@ int Run(const Options& o) {
     for (auto& [id, f] : o.clicks) input.ClickAt(f, id);
 
     scene::Setup setup;
-    setup.headless = o.headless;
+    setup.headless = headless;
     setup.autoplay = o.autoplay || o.demo;
     setup.musicDir = o.music;
     setup.screenshot = o.screenshot;
     setup.screenshotAt = o.screenshotAt;
     scene::Install(host, setup);
-    host.scene().LoadScene(scene::kGameSceneIndex);
+    host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
 
     // --audio-out and --play-song: hear (or record) a song through the engine.
     auto* audio = host.GetService<platform::AudioEngine>();
@@ -89,12 +100,29 @@ int Run(const Options& o) {
                     static_cast<unsigned long long>(audio ? audio->mixer().framesMixed() : 0));
     };
 
+    auto* renderer = host.GetService<platform::Renderer>();
+    bool window = renderer && renderer->hasWindow();
     long long frames = o.frames;
-    if (frames < 0 && o.headless) frames = o.demo ? kDemoFrames : kDefaultHeadlessFrames;
-    if (!o.screenshot.empty()) scene::SetScreenshot(host, o.screenshot, o.screenshotAt < 0 ? frames - 1 : o.screenshotAt);
+    // Without a window there is no way to stop a run but its length.
+    if (frames < 0 && !window) frames = o.demo ? kDemoFrames : kDefaultHeadlessFrames;
+    if (!o.screenshot.empty()) {
+        long long at = o.screenshotAt >= 0 ? o.screenshotAt : (frames >= 0 ? frames - 1 : -1);
+        scene::SetScreenshot(host, o.screenshot, at);
+    }
+    // Window runs keep real time: vsync paces the frames, or a sleep to the target rate.
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
+    auto next = Clock::now();
     for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested(); ++i) {
         host.RunFrame();
         if (song && (i + 1) % o.fps == 0) report(i + 1);
+        if (!window || renderer->vsync()) continue;
+        next += period;
+        auto now = Clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;  // fell behind: do not rush to catch up
     }
     if (song && frames > 0 && frames % o.fps != 0) report(frames);
 

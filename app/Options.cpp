@@ -37,6 +37,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--screenshot-at", o.screenshotAt, "Frame of the screenshot (default: the last)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--music", o.music, "Folder with the player's own music files");
+    cli.add_option("--scene", o.scene, "Scene to load: game, or showcase (every kind of drawing)")
+        ->check(CLI::IsMember({"game", "showcase"}));
     cli.add_option("--play-song", o.playSong, "Play this sound file from the first frame and report its position");
     cli.add_option("--audio-out", o.audioOut, "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");

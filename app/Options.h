@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     long long screenshotAt = -1;  // -1: the last frame
     std::string music;
+    std::string scene = "game";  // game | showcase
     std::string playSong;  // a sound file played from the first frame (checks the audio engine)
     std::string audioOut;  // WAV file of everything mixed, in pull mode
     bool quiet = false;

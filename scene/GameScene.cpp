@@ -1,35 +1,181 @@
 #include "scene/GameScene.h"
 
+#include "game/flow/CameraFit.h"
+#include "game/flow/CameraFollow.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameWorld.h"
+#include "game/flow/ObjectPool.h"
+#include "game/flow/TimeManager.h"
+#include "game/frontend/GuiManager.h"
+#include "game/frontend/SongsManager.h"
+#include "game/hero/HeroManager.h"
+#include "game/music/SoundManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/tween/Tweener.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
+#include "scene/Screens.h"
+#include "scene/Showcase.h"
+#include "scene/art/Art.h"
 
 namespace scene {
 
 namespace {
-void BuildGameScene(platform::Scene& s) {
-    platform::GameObject& cam = s.CreateObject("Main Camera");
+
+using platform::GameObject;
+using platform::Scene;
+
+// Objects that live for the whole process: made on the first load, kept by their singletons.
+void BuildPersistent(Scene& s) {
+    GameObject& sound = s.CreateObject("SoundManager");
+    sound.AddComponent<game::SoundManager>();
+
+    GameObject& songs = s.CreateObject("SongsManager");
+    songs.AddComponent<game::SongsManager>();
+}
+
+void BuildLayers(Scene& s) {
+    for (const char* name : {"layer_background", "layer_blocks", "layer_ticle", "layer_hero"}) s.CreateObject(name);
+    s.CreateObject("FollowBlock");
+}
+
+void BuildCamera(Scene& s) {
+    GameObject& cam = s.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.transform().SetLocalPosition({0, 0, -10});
+    auto& camera = cam.AddComponent<platform::Camera>();
+    camera.orthographicSize = 320;  // half of the 640-unit band the game shows (CameraFit sets it again)
+    cam.AddComponent<game::CameraFit>();
+    cam.AddComponent<game::CameraFollow>();
 }
+
+
+void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
+    GameObject& managers = s.CreateObject("GameManager");
+    managers.AddComponent<game::GameManager>();
+    auto& world = managers.AddComponent<game::GameWorld>();
+    world.blockChunk.Reset(&blockChunk);
+    world.backgroundChunk.Reset(&backgroundChunk);
+    managers.AddComponent<game::TimeManager>();
+    managers.AddComponent<game::GuiManager>();
+    managers.AddComponent<game::HeroManager>();
+
+    GameObject& pool = s.CreateObject("ObjectPool");
+    pool.AddComponent<game::ObjectPool>();
+}
+
+void BuildGameScene(Scene& s) {
+    BuildPersistent(s);
+    BuildLayers(s);
+    BuildCamera(s);
+    BuildScreens(s);
+    GameObject& blockChunk = s.CreateTemplate("BlockChunk");
+    GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
+    BuildManagers(s, blockChunk, backgroundChunk);
+}
+
+void InstallStateSections(platform::Host& host) {
+    host.SetStateSection("game", [] {
+        game::GameManager* gm = game::GameManager::instance();
+        if (!gm) return nlohmann::json();
+        return nlohmann::json{{"state", gm->state()},          {"score", gm->score},
+                              {"best", gm->best},              {"coins", gm->coins},
+                              {"lives", gm->lives},            {"isnewscore", gm->isnewscore},
+                              {"flagEnabled", gm->flagEnabled}, {"flagReady", gm->flagReady},
+                              {"flagContinue", gm->flagContinue}, {"running", gm->running()}};
+    });
+    host.SetStateSection("world", [] {
+        game::GameWorld* w = game::GameWorld::instance();
+        if (!w) return nlohmann::json();
+        return nlohmann::json{{"iChunk", w->iChunk}, {"iBack", w->iBack}};
+    });
+    host.SetStateSection("camera", [] {
+        game::CameraFollow* f = game::CameraFollow::instance();
+        platform::Transform* t = game::CameraFollow::MainCameraTransform();
+        if (!f || !t) return nlohmann::json();
+        return nlohmann::json{{"x", t->position().x},
+                              {"y", t->position().y},
+                              {"camHorzExtent", f->camHorzExtent()},
+                              {"camVertExtent", f->camVertExtent()},
+                              {"leftBound", f->leftBound}};
+    });
+    host.SetStateSection("enemyTimeScale", [] {
+        game::TimeManager* t = game::TimeManager::instance();
+        return t ? nlohmann::json(t->enemyTimeScale()) : nlohmann::json();
+    });
+}
+
 }  // namespace
 
+// Class-wide values start as in a fresh process, so that two runs in one process (tests) match.
+void ResetClassState() {
+    game::GameManager::ResetClassState();
+    game::GuiManager::mouseOnSound = false;
+}
+
 void Install(platform::Host& host, const Setup& setup) {
+    ResetClassState();
+    platform::SortingLayers::Set({"Background", "Default", "Blocks", "Items", "Hero", "Effects", "UI"});
+    platform::RendererSettings render;
+    render.window = !setup.headless;
+    auto& renderer = host.AddService<platform::Renderer>(render);
+    if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {
+        game::GuiManager* gui = game::GuiManager::instance();
+        if (!gui) return;
+        switch (e) {
+            case platform::ButtonEvent::Click: gui->OnButtonClick(id); break;
+            case platform::ButtonEvent::Enter: gui->OnButtonEnter(id); break;
+            case platform::ButtonEvent::Exit: gui->OnButtonExit(id); break;
+        }
+    });
+    // Textures at the output's density: one texel per pixel for the visible 640-unit band.
+    Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
+    host.AddService<platform::Tweener>();
+    host.AddService<platform::PhysicsWorld>();
     platform::AudioEngineConfig audio;
     audio.headless = setup.headless;
     auto& engine = host.AddService<platform::AudioEngine>(audio);
     if (!setup.musicDir.empty()) engine.library().AddFolder(setup.musicDir, true);
     engine.library().AddFolder(platform::AudioLibrary::DefaultFolder(), false);
+
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
+    host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
+    if (auto* input = host.GetService<platform::ScriptedInput>()) {
+        input->SetClickHandler([](const std::string& id) {
+            if (game::GuiManager* gui = game::GuiManager::instance()) {
+                gui->OnButtonClick(id);
+            } else {
+                platform::Log::Warning("click on \"" + id + "\" dropped: no GUI manager in the scene");
+            }
+        });
+    }
+    InstallStateSections(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {
-    platform::Log::Warning("screenshots need the renderer, which is not part of this build yet");
+    auto* renderer = host.GetService<platform::Renderer>();
+    if (!renderer) {
+        platform::Log::Error("no screenshot of " + file + ": the renderer is not installed");
+        return;
+    }
+    renderer->RequestScreenshot(file, frame);
 }
 
 std::string Summary(platform::Host& host) {
-    return "ticles demo: " + std::to_string(host.time().frameCount) + " frames, " +
-           std::to_string(host.scene().objectCount()) + " objects";
+    std::string s = "ticles demo: " + std::to_string(host.time().frameCount) + " frames, " +
+                    std::to_string(host.scene().objectCount()) + " objects";
+    if (game::GameManager* gm = game::GameManager::instance())
+        s += ", state " + gm->state() + ", score " + std::to_string(gm->score) + ", best " + std::to_string(gm->best);
+    return s;
 }
 
 }  // namespace scene

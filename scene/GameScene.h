@@ -21,7 +21,9 @@ struct Setup {
 };
 
 void Install(platform::Host& host, const Setup& setup);
-// Asks the renderer for a PNG of frame `frame`.
+// Puts every class-wide value of the game back to its start-of-process value (Install does it).
+void ResetClassState();
+// Asks the renderer for a PNG of frame `frame` (negative: the last frame drawn).
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame);
 // One paragraph about the run so far (the headless demo prints it).
 std::string Summary(platform::Host& host);

@@ -95,6 +95,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     return SmoothDamp(current, target, velocity, smoothTime, INFINITY, deltaTime);
 }
+// The same spring for a 3D point; the overshoot test is made on the whole vector.
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float deltaTime);
 }  // namespace mathf
 
 // 2D affine transform: p' = [a c; b d] p + t.

@@ -8,12 +8,15 @@ namespace platform {
 void ScriptedInput::FrameBegin(Host& host) {
     long long frame = host.time().frameCount;
     PointerState& p = host.pointer();
+    // Only a press this script made is released by it; a window's own input keeps its state.
     if (touches_.count(frame)) {
         p.pressed = true;
         p.held = true;
-    } else if (p.held) {
+        holding_ = true;
+    } else if (holding_) {
         p.held = false;
         p.released = true;
+        holding_ = false;
     }
     if (frameHook_) frameHook_(host);
     auto it = clicks_.find(frame);

@@ -28,6 +28,7 @@ private:
     std::map<long long, std::vector<std::string>> clicks_;
     std::function<void(const std::string&)> onClick_;
     std::function<void(Host&)> frameHook_;
+    bool holding_ = false;
 };
 
 }  // namespace platform

@@ -1,0 +1,65 @@
+#include "game/flow/GameWorld.h"
+
+#include <string>
+
+#include "game/flow/CameraFit.h"
+#include "game/flow/CameraFollow.h"
+#include "game/flow/FindOnce.h"
+#include "game/flow/GameManager.h"
+#include "game/level/LevelSizes.h"
+#include "platform/core/Trace.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+GameWorld* GameWorld::instance() { return FindOnce(_instance); }
+
+void GameWorld::Awake() {
+    layerBlocks.Reset(platform::FindObject("layer_blocks"));
+    layerBackground.Reset(platform::FindObject("layer_background"));
+    if (platform::GameObject* t = platform::FindObject("txtHudScore")) txtHudScore.Reset(t->GetComponent<platform::Text>());
+    followBlock.Reset(platform::FindObject("FollowBlock"));
+}
+
+void GameWorld::Update() {
+    platform::Transform* cam = CameraFollow::MainCameraTransform();
+    if (!cam) return;
+    if (followBlock) followBlock->transform().SetPosition(cam->position());
+
+    GameManager* gm = GameManager::instance();
+    if (!gm || !gm->running()) return;
+    CameraFollow* follow = CameraFollow::instance();
+    float camHorzExtent = follow ? follow->camHorzExtent() : 0.0f;
+    const platform::Vec2 visible = CameraFit::VISIBLE_SIZE;
+
+    float x = cam->position().x;
+    if (x > visible.x - (camHorzExtent - visible.x * 0.5f) + kBlockChunkSize.x * static_cast<float>(iChunk) - kTicleInterval) {
+        iChunk += 1;
+        platform::Vec3 at{kBlockChunkSize.x * static_cast<float>(iChunk) - visible.x * 0.5f, 20, 0};
+        if (blockChunk) {
+            platform::GameObject& c = platform::Instantiate(*blockChunk, at, 0);
+            if (layerBlocks) c.transform().SetParent(&layerBlocks->transform(), true);
+        }
+        platform::Trace::Current().Emit("chunk_created", {{"kind", "block"}, {"index", iChunk}, {"x", at.x}});
+    }
+    x = cam->position().x;
+    if (x > camHorzExtent - visible.x * 0.5f + kBackgroundChunkSize.x * static_cast<float>(iBack) - kTicleInterval) {
+        iBack += 1;
+        platform::Vec3 at{kBackgroundChunkSize.x * static_cast<float>(iBack), 0, 0};
+        if (backgroundChunk) {
+            platform::GameObject& c = platform::Instantiate(*backgroundChunk, at, 0);
+            if (layerBackground) c.transform().SetParent(&layerBackground->transform(), true);
+        }
+        platform::Trace::Current().Emit("chunk_created", {{"kind", "background"}, {"index", iBack}, {"x", at.x}});
+    }
+}
+
+void GameWorld::AddScore() {
+    GameManager* gm = GameManager::instance();
+    if (!gm) return;
+    gm->score += 1;
+    if (txtHudScore) txtHudScore->text = std::to_string(gm->score);
+    platform::Trace::Current().Emit("score", {{"score", gm->score}});
+}
+
+}  // namespace game

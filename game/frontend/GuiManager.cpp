@@ -1,0 +1,102 @@
+#include "game/frontend/GuiManager.h"
+
+#include "game/flow/FindOnce.h"
+#include "game/flow/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+GuiManager* GuiManager::instance() { return FindOnce(_instance); }
+
+void GuiManager::Start() {
+    auto find = [](platform::Ref<platform::GameObject>& slot, const char* name) { slot.Reset(platform::FindObject(name)); };
+    auto text = [](platform::Ref<platform::Text>& slot, const char* name) {
+        if (platform::GameObject* o = platform::FindObject(name)) slot.Reset(o->GetComponent<platform::Text>());
+    };
+    find(screenPreload, "Preload");
+    find(screenPortada, "Portada");
+    find(screenHud, "Hud");
+    find(screenContinue, "Continue");
+    find(screenGameOver, "GameOver");
+    text(txtContinueLives, "txtContinueLives");
+    text(txtGoScore, "txtGoScore");
+    text(txtGoBest, "txtGoBest");
+    text(txtGoNewBest, "txtGoNewBest");
+    Show(screen_.c_str());
+    isReady = true;
+}
+
+// One screen at a time; the HUD shows during play (and under the continue offer).
+void GuiManager::Show(const char* name) {
+    screen_ = name;
+    auto set = [](platform::Ref<platform::GameObject>& o, bool on) {
+        if (o) o->SetActive(on);
+    };
+    set(screenPreload, screen_ == "preload");
+    set(screenPortada, screen_ == "portada");
+    set(screenHud, screen_ == "hud" || screen_ == "continue");
+    set(screenContinue, screen_ == "continue");
+    set(screenGameOver, screen_ == "gameover");
+}
+
+void GuiManager::ShowPreload(bool show) {
+    if (show) {
+        Show("preload");
+    } else if (screen_ == "preload") {
+        Show("hud");
+    }
+}
+
+void GuiManager::ShowPortada(bool show) {
+    if (show) {
+        Show("portada");
+    } else if (screen_ == "portada") {
+        Show("hud");
+    }
+}
+
+void GuiManager::ShowContinue(bool show, bool acept) {
+    if (show) {
+        GameManager* gm = GameManager::instance();
+        int lives = gm ? gm->lives : 0;
+        if (txtContinueLives)
+            txtContinueLives->text = lives > 0 ? "spare lives: " + std::to_string(lives) : "no spare lives left";
+    }
+    Show(show ? "continue" : "hud");
+}
+
+void GuiManager::ShowGameOver(bool show) {
+    if (show) {
+        if (GameManager* gm = GameManager::instance()) {
+            if (txtGoScore) txtGoScore->text = "score " + std::to_string(gm->score);
+            if (txtGoBest) txtGoBest->text = "best " + std::to_string(gm->best);
+            if (txtGoNewBest) txtGoNewBest->text = gm->isnewscore ? "NEW BEST!" : "";
+        }
+    }
+    Show(show ? "gameover" : "hud");
+}
+
+void GuiManager::OnButtonClick(std::string_view id) {
+    GameManager* gm = GameManager::instance();
+    if (!gm) return;
+    if (id == "btnPortadaPlay" || id == "btn-go-retry") {
+        gm->GameRestart();
+    } else if (id == "btn-continue-spend") {
+        gm->Continue(true);
+    } else if (id == "btn-continue-close") {
+        gm->Continue(false);
+    } else {
+        platform::Log::Warning("unknown button id \"" + std::string(id) + "\" ignored");
+    }
+}
+
+void GuiManager::OnButtonEnter(std::string_view id) {
+    if (id == "btnHudSound") mouseOnSound = true;
+}
+
+void GuiManager::OnButtonExit(std::string_view id) {
+    if (id == "btnHudSound") mouseOnSound = false;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// Screens and button dispatch. For now: which screen is up, readiness, and the buttons that
+// drive a run; the screens themselves arrive with the user interface.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Host.h"
+
+namespace platform {
+class Text;
+}
+
+namespace game {
+
+class GuiManager : public platform::ComponentT<GuiManager> {
+public:
+    // --- Screens, looked up by name before the first frame ---
+    platform::Ref<platform::GameObject> screenPreload, screenPortada, screenHud, screenContinue, screenGameOver;
+    platform::Ref<platform::Text> txtContinueLives, txtGoScore, txtGoBest, txtGoNewBest;
+
+    bool isReady = false;  // set once the screens are set up (before the first frame)
+    static inline bool mouseOnSound = false;  // the pointer is over the HUD sound button
+
+    static inline platform::Ref<GuiManager> _instance;
+    static GuiManager* instance();
+
+    void Start() override;
+
+    void ShowPreload(bool show);
+    void ShowPortada(bool show);
+    void ShowContinue(bool show, bool acept);
+    void ShowGameOver(bool show);
+    // A UI control reports its identifier; unknown identifiers are logged and ignored.
+    void OnButtonClick(std::string_view id);
+    void OnButtonEnter(std::string_view id);
+    void OnButtonExit(std::string_view id);
+
+    // The screen currently up: "preload", "portada", "hud", "continue", "gameover".
+    const std::string& screen() const { return screen_; }
+
+private:
+    void Show(const char* name);
+    std::string screen_ = "hud";
+};
+
+}  // namespace game

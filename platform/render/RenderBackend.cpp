@@ -1,0 +1,217 @@
+#include "platform/render/RenderBackend.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+// A texture not drawn for this many frames is released; one still alive is uploaded again
+// when next drawn. Texture ids are never reused, so a stale entry can never be mistaken.
+constexpr long long kTextureKeepFrames = 300;
+}  // namespace
+
+std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings& s, std::string& error) {
+    std::unique_ptr<RenderBackend> b(new RenderBackend());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video did not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    b->videoStarted_ = true;
+    b->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!b->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(b->window_, 320, 180);
+    if (!s.software) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+    }
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->renderer_) {
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(b->renderer_, &info);
+    b->name_ = info.name;
+    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    b->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+    return b;
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(int width, int height, std::string& error) {
+    std::unique_ptr<RenderBackend> b(new RenderBackend());
+    std::string err;
+    if (!b->Resize(width, height, error)) return nullptr;
+    return b;
+}
+
+bool RenderBackend::Resize(int width, int height, std::string& error) {
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+        return true;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = std::string("cannot create the offscreen surface: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    // Uploaded textures belong to the old renderer.
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = r;
+    name_ = "software";
+    software_ = true;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+RenderBackend::~RenderBackend() {
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RenderBackend::OutputSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        width = surface_ ? surface_->w : 1;
+        height = surface_ ? surface_->h : 1;
+    }
+}
+
+void RenderBackend::ToggleFullscreen() {
+    if (!window_) return;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("fullscreen toggle failed: ") + SDL_GetError());
+}
+
+SDL_Texture* RenderBackend::Upload(const Texture& texture, bool& opaque) {
+    Uploaded& u = textures_[texture.id()];
+    u.lastUsed = frame_;
+    if (u.texture && u.version == texture.version()) {
+        opaque = u.opaque;
+        return u.texture;
+    }
+    int w = texture.width(), h = texture.height();
+    if (!u.texture) {
+        u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!u.texture) {
+            Log::Error(std::string("cannot upload a texture: ") + SDL_GetError());
+            textures_.erase(texture.id());
+            return nullptr;
+        }
+    }
+    // ARGB8888 on both sides lets the software renderer use its fastest blitters.
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    bool allOpaque = true;
+    const auto& px = texture.pixels();
+    for (size_t i = 0; i < argb.size(); ++i) {
+        Color32 c = px[i];
+        allOpaque = allOpaque && c.a == 255;
+        argb[i] = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+    SDL_UpdateTexture(u.texture, nullptr, argb.data(), w * 4);
+    SDL_SetTextureScaleMode(u.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                               : SDL_ScaleModeLinear);
+    u.version = texture.version();
+    u.opaque = allOpaque;
+    opaque = allOpaque;
+    return u.texture;
+}
+
+void RenderBackend::Draw(const DrawList& list, Color background) {
+    ++frame_;
+    Color32 bg = Color32::From(background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    const auto& verts = list.vertices();
+    const auto& idx = list.indices();
+    for (const DrawBatch& b : list.batches()) {
+        if (b.indexCount == 0) continue;
+        const auto* v = reinterpret_cast<const SDL_Vertex*>(verts.data() + b.firstVertex);
+        SDL_BlendMode mode = b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_Texture* tex = nullptr;
+        if (b.texture) {
+            bool opaque = false;
+            tex = Upload(*b.texture, opaque);
+            if (!tex) continue;
+            if (opaque && b.blend == BlendMode::Alpha) {
+                bool solid = true;
+                for (uint32_t i = 0; i < b.vertexCount && solid; ++i) solid = verts[b.firstVertex + i].color.a == 255;
+                // Nothing shows through: copying is much cheaper than blending.
+                if (solid) mode = SDL_BLENDMODE_NONE;
+            }
+            SDL_SetTextureBlendMode(tex, mode);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+        }
+        if (SDL_RenderGeometry(renderer_, tex, v, static_cast<int>(b.vertexCount), idx.data() + b.firstIndex,
+                               static_cast<int>(b.indexCount)) != 0) {
+            static bool reported = false;
+            if (!reported) Log::Error(std::string("a draw batch failed: ") + SDL_GetError());
+            reported = true;
+        }
+    }
+    if (frame_ % 60 == 0) SweepTextures();
+}
+
+void RenderBackend::SweepTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kTextureKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderBackend::Finish() {
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+}
+
+Image RenderBackend::Read() const {
+    Image img;
+    OutputSize(img.width, img.height);
+    img.pixels.resize(static_cast<size_t>(img.width) * img.height);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) != 0) {
+        Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
+        return {};
+    }
+    // A frame is opaque; the target's own alpha channel is bookkeeping of the blends.
+    for (Color32& c : img.pixels) c.a = 255;
+    return img;
+}
+
+}  // namespace platform

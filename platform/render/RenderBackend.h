@@ -1,0 +1,66 @@
+#pragma once
+// Inside of the Renderer: the SDL window or offscreen surface, the upload cache of textures,
+// and the drawing of a DrawList. Only Renderer.cpp uses it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Image.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace platform {
+
+struct RendererSettings;
+
+class RenderBackend {
+public:
+    // Null (and `error` set) when the window or its renderer cannot be created.
+    static std::unique_ptr<RenderBackend> OpenWindow(const RendererSettings& settings, std::string& error);
+    static std::unique_ptr<RenderBackend> OpenOffscreen(int width, int height, std::string& error);
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+    ~RenderBackend();
+
+    // Clears to `background` and draws the batches in order.
+    void Draw(const DrawList& list, Color background);
+    // Window: shows the frame. Offscreen: finishes drawing into the surface.
+    void Finish();
+    Image Read() const;
+
+    bool window() const { return window_ != nullptr; }
+    bool vsync() const { return vsync_; }
+    const std::string& name() const { return name_; }
+    void OutputSize(int& width, int& height) const;
+    void ToggleFullscreen();
+    bool Resize(int width, int height, std::string& error);
+
+private:
+    RenderBackend() = default;
+    SDL_Texture* Upload(const Texture& texture, bool& opaque);
+    void SweepTextures();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    bool videoStarted_ = false;
+    bool vsync_ = false;
+    bool software_ = false;
+    std::string name_;
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        bool opaque = false;
+        long long lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, Uploaded> textures_;  // by Texture::id()
+    long long frame_ = 0;
+};
+
+}  // namespace platform

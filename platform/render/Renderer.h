@@ -1,0 +1,78 @@
+#pragma once
+// The host service that draws the world each frame (frame phase Render): the main camera's
+// view of every live drawable, sorted by sorting layer, order and creation. Two back ends:
+// a resizable window (accelerated when possible) or an offscreen software surface that
+// needs no display. Either can write a frame to a PNG.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Service.h"
+#include "platform/render/Image.h"
+#include "platform/render/TextCache.h"
+
+namespace platform {
+
+class Host;
+class Scene;
+
+struct RendererSettings {
+    bool window = false;  // false: offscreen software surface, no display needed
+    int width = 1280;     // window size, or the surface's size
+    int height = 720;
+    std::string title = "Ticles";
+    bool vsync = true;
+    bool software = false;  // a window drawn by the software renderer
+    std::string fontPath = kDefaultFontPath;
+};
+
+struct RenderStats {
+    size_t drawables = 0;  // live drawables of the scene this frame
+    size_t quads = 0;
+    size_t batches = 0;
+};
+
+class Renderer final : public Service {
+public:
+    // A window that cannot be opened is reported once and the renderer draws offscreen.
+    explicit Renderer(RendererSettings settings = {});
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer() override;
+
+    // Whether a window can be opened here: a display is set and SDL's video starts on it.
+    // `why` gets the reason when not.
+    static bool DisplayAvailable(std::string* why = nullptr);
+
+    void Render(Host& host) override;
+    // Draws `scene` as its main camera sees it (what Render does; tests and benchmarks call it).
+    void DrawScene(Scene& scene);
+
+    bool hasWindow() const;
+    bool vsync() const;
+    // Output size in pixels (follows the window when it is resized).
+    int width() const;
+    int height() const;
+    // The SDL render driver in use ("software", "opengl", ...).
+    std::string backendName() const;
+    const RenderStats& stats() const;
+    TextCache& text();
+
+    void ToggleFullscreen();
+    // Offscreen only: a new surface size (tests of other aspect ratios).
+    void Resize(int width, int height);
+
+    // Writes a PNG of frame `frame` (host frame count) once it is drawn. A negative frame
+    // means the last one: the frame in which quit is requested, or the last drawn before
+    // the renderer goes away.
+    void RequestScreenshot(std::string file, long long frame);
+    bool screenshotWritten() const;
+    // The last drawn frame (offscreen), or the frame being drawn (window, before present).
+    Image ReadPixels() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

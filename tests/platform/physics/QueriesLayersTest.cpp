@@ -1,0 +1,114 @@
+// Layer names, the layer matrix, run-time layer changes, and the overlap and cast queries.
+
+#include "platform/core/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace platform::testing {
+namespace {
+
+using PhysicsLayers = PhysicsTest;
+using PhysicsQueries = PhysicsTest;
+
+TEST_F(PhysicsLayers, NamesAndMasks) {
+    EXPECT_EQ(LayerMask::NameToLayer("Hero"), 2);
+    EXPECT_EQ(LayerMask::LayerToName(4), "Block");
+    EXPECT_EQ(LayerMask::GetMask({"Ticle", "Block"}), (1 << 1) | (1 << 4));
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    int warnings = 0;
+    Log::SetCapture([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+    EXPECT_EQ(LayerMask::GetMask({"Nope", "Hero"}), 1 << 2);
+    EXPECT_EQ(LayerMask::GetMask({"Nope"}), 0);
+    Log::SetCapture(nullptr);
+    EXPECT_EQ(warnings, 1);  // once per unknown name
+}
+
+TEST_F(PhysicsLayers, MatrixFiltersContactsAndALayerChangeTakesEffect) {
+    world.SetGravity({0, -640});
+    Block({0, -40}, {400, 20});
+    Block({200, -40}, {20, 400}, "Spike");
+    GameObject& hero = Ball({0, 0}, 10, "Hero");
+    Physics2D::IgnoreLayerCollision(Layer("HeroDead"), Layer("Block"));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(Layer("Block"), Layer("HeroDead")));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(Layer("Hero"), Layer("Block")));
+
+    Frames(30);
+    EXPECT_NEAR(hero.transform().position().y, -20, 1);  // resting on the floor
+
+    hero.SetLayer(Layer("HeroDead"));  // a hit ball falls through the level
+    Frames(30);
+    EXPECT_LT(hero.transform().position().y, -100);
+
+    // Turning a pair off at run time separates bodies already in contact.
+    GameObject& a = Ball({1000, 0}, 10, "Hero");
+    Block({1000, -20}, {100, 20}, "Spike");
+    Frames(20);
+    EXPECT_NEAR(a.transform().position().y, 0, 1);
+    Physics2D::IgnoreLayerCollision(Layer("Hero"), Layer("Spike"));
+    Frames(20);
+    EXPECT_LT(a.transform().position().y, -20);
+}
+
+TEST_F(PhysicsQueries, CircleAndPointQueriesHonourTheLayerMask) {
+    GameObject& block = Block({0, 0}, {64, 64});
+    GameObject& ticle = Ball({200, 0}, 15, "Ticle");
+    ticle.GetComponent<Collider2D>()->SetIsTrigger(true);
+    const int blocks = LayerMask::GetMask({"Block", "Spikle", "Spike", "Cross"});
+    const int ticles = LayerMask::GetMask({"Ticle"});
+    struct Case {
+        Vec2 at;
+        float radius;
+        int mask;
+        GameObject* expected;
+    };
+    const Case cases[] = {
+        {{40, 0}, 15, blocks, &block},    // reaches over the block's edge at 32
+        {{50, 0}, 15, blocks, nullptr},   // just clear
+        {{0, 0}, 15, ticles, nullptr},    // a block, but not on the asked layer
+        {{180, 0}, 10, ticles, &ticle},   // triggers count
+        {{180, 0}, 10, blocks, nullptr},
+        {{0, 0}, 15, LayerMask::kEverything, &block},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.at.x << "," << c.at.y << " mask " << c.mask);
+        Collider2D* overlap = Physics2D::OverlapCircle(c.at, c.radius, c.mask);
+        EXPECT_EQ(overlap ? &overlap->gameObject() : nullptr, c.expected);
+        RaycastHit2D cast = Physics2D::CircleCast(c.at, c.radius, {0, 0}, 0, c.mask);
+        EXPECT_EQ(cast ? &cast.collider->gameObject() : nullptr, c.expected);
+        EXPECT_EQ(bool(cast), overlap != nullptr);
+    }
+
+    EXPECT_EQ(Physics2D::OverlapPoint({31, 31}, blocks), block.GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({33, 0}, blocks), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({200, 14}, ticles), ticle.GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({200, 14}, blocks), nullptr);
+
+    Physics2D::SetQueriesHitTriggers(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircle({200, 0}, 5, ticles), nullptr);
+    Physics2D::SetQueriesHitTriggers(true);
+
+    // A layer change is seen by queries at once.
+    ticle.SetLayer(Layer("Default"));
+    EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles), nullptr);
+}
+
+TEST_F(PhysicsQueries, CircleCastFindsTheNearestColliderAlongItsPath) {
+    GameObject& near = Block({100, 0}, {20, 100});
+    Block({300, 0}, {20, 100});
+    Block({200, 0}, {20, 20}, "Ticle");  // not on the mask
+    int blocks = LayerMask::GetMask({"Block"});
+    RaycastHit2D hit = Physics2D::CircleCast({0, 0}, 10, {1, 0}, 500, blocks);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit.collider->gameObject(), &near);
+    EXPECT_NEAR(hit.distance, 80, 0.1f);  // the circle's edge meets the block's face at 90
+    EXPECT_NEAR(hit.point.x, 90, 0.1f);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+    EXPECT_NEAR(hit.fraction, 80.0f / 500, 1e-3f);
+    EXPECT_FALSE(Physics2D::CircleCast({0, 0}, 10, {1, 0}, 50, blocks));
+    EXPECT_FALSE(Physics2D::CircleCast({0, 0}, 10, {-1, 0}, 500, blocks));
+}
+
+}  // namespace
+}  // namespace platform::testing
