@@ -218,13 +218,13 @@ StreamSource::~StreamSource() {
 long StreamSource::Feed(void* self, float** data) {
     auto* s = static_cast<StreamSource*>(self);
     *data = s->feed_.data();
-    return static_cast<long>(s->file_->Read(s->feed_.data(), kChunk));
+    return static_cast<long>(s->ReadFile(s->feed_.data(), kChunk));
 }
 
 int64_t StreamSource::ReadPass(float* out, int64_t frames) {
     int64_t want = std::min(frames, passFrames_ - passDone_);
     if (want <= 0) return 0;
-    int64_t got = src_ ? src_callback_read(src_, ratio_, static_cast<long>(want), out) : file_->Read(out, want);
+    int64_t got = src_ ? src_callback_read(src_, ratio_, static_cast<long>(want), out) : ReadFile(out, want);
     got = std::max<int64_t>(0, got);
     // The data ended before the header said it would (or is corrupt): the rest of the pass is silence.
     std::fill(out + got * channels_, out + want * channels_, 0.0f);
@@ -232,8 +232,18 @@ int64_t StreamSource::ReadPass(float* out, int64_t frames) {
     return want;
 }
 
+int64_t StreamSource::ReadFile(float* out, int64_t frames) {
+    // The end is final until the next pass: some decoders find more data after reporting
+    // the end of a corrupt file, and libsamplerate spins for ever when input resumes.
+    if (fileDone_) return 0;
+    int64_t got = file_->Read(out, frames);
+    if (got < frames) fileDone_ = true;
+    return got;
+}
+
 void StreamSource::Rewind() {
     file_->Rewind();
+    fileDone_ = false;
     if (src_) src_reset(src_);
     passDone_ = 0;
 }

@@ -86,6 +86,7 @@ public:
 private:
     static long Feed(void* self, float** data);
     int64_t ReadPass(float* out, int64_t frames);
+    int64_t ReadFile(float* out, int64_t frames);
     void Rewind();
 
     std::unique_ptr<SoundFile> file_;
@@ -94,6 +95,7 @@ private:
     int channels_ = 1;
     int64_t passFrames_ = 0;
     int64_t passDone_ = 0;
+    bool fileDone_ = false;  // this pass has read the file to its end
     std::vector<float> feed_;  // input frames handed to the resampler
     std::string error_;
 };
