@@ -62,8 +62,8 @@ void BM_Mix16Sources(benchmark::State& state) {
         o->params.volume = 0.5f;
         o->params.pitch = i % 4 == 0 ? 1.0f : 0.75f + 0.1f * static_cast<float>(i);
         int channels = i % 2 + 1;
-        clips.push_back(AudioClip::FromSamples("c" + std::to_string(i), Tone(110 + 20 * i, kRate * 2, channels, kRate),
-                                               channels, kRate));
+        clips.push_back(AudioClip::FromSamples(
+            "c" + std::to_string(i), Tone(110 + 20 * i, kRate * 2, channels, kRate), channels, kRate));
         int v = mixer.AcquireVoice(o.get());
         mixer.Play(v, clips.back());
         owners.push_back(std::move(o));
@@ -114,8 +114,8 @@ BENCHMARK(BM_OutputRead);
 
 // A 60 s stereo Ogg Vorbis song at `rate`, written once per run.
 fs::path Song(int rate) {
-    fs::path p = fs::temp_directory_path() / ("ticles-bench-song-" + std::to_string(rate) + "-" +
-                                              std::to_string(::getpid()) + ".ogg");
+    fs::path p = fs::temp_directory_path() /
+                 ("ticles-bench-song-" + std::to_string(rate) + "-" + std::to_string(::getpid()) + ".ogg");
     if (fs::exists(p)) return p;
     SF_INFO info{};
     info.samplerate = rate;
@@ -123,7 +123,8 @@ fs::path Song(int rate) {
     info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
     std::vector<float> s = Tone(220, rate * 60, 2, rate);
-    for (size_t i = 0; i < s.size(); i += 2) s[i] += 0.1f * static_cast<float>((i * 7919) % 1000) / 1000.0f;  // some noise
+    for (size_t i = 0; i < s.size(); i += 2)
+        s[i] += 0.1f * static_cast<float>((i * 7919) % 1000) / 1000.0f;  // some noise
     // In pieces: libvorbis overflows its stack on one huge write.
     for (sf_count_t at = 0; at < rate * 60; at += 4096)
         sf_writef_float(f, s.data() + at * 2, std::min<sf_count_t>(4096, rate * 60 - at));
@@ -167,7 +168,10 @@ void BM_SongFrame(benchmark::State& state) {
     }
     state.counters["core%"] = 100 * spent / (static_cast<double>(state.iterations()) * 800 / kRate);
 }
-BENCHMARK(BM_SongFrame)->ArgsProduct({{0, 1, 2}, {48000, 44100}})->ArgNames({"streamed", "rate"})->UseManualTime();
+BENCHMARK(BM_SongFrame)
+    ->ArgsProduct({{0, 1, 2}, {48000, 44100}})
+    ->ArgNames({"streamed", "rate"})
+    ->UseManualTime();
 
 }  // namespace
 

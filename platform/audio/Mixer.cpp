@@ -26,13 +26,14 @@ struct Mixer::Voice {
     audio_detail::StreamReader* stream = nullptr;
     int64_t frames = 0;  // clip length in its frames
     int channels = 1;
-    double rateRatio = 1;     // clip frames per output frame at pitch 1
-    uint64_t pos = 0;         // position in clip frames, 32.32 fixed point: exact and deterministic
+    double rateRatio = 1;  // clip frames per output frame at pitch 1
+    uint64_t pos = 0;      // position in clip frames, 32.32 fixed point: exact and deterministic
     uint64_t step = 1ull << kFracBits;
     uint64_t streamBase = 0;  // reader frame of the current pass's first frame
     VoiceParams params;
     std::vector<float> ring[kChannels];
-    int zeroRun = kRingFrames;  // zeros written since the voice went quiet; the ring is all zeros past kRingFrames
+    int zeroRun =
+        kRingFrames;  // zeros written since the voice went quiet; the ring is all zeros past kRingFrames
 
     // --- Frame loop only ---
     const VoiceOwner* owner = nullptr;
@@ -74,7 +75,8 @@ int Mixer::AcquireVoice(const VoiceOwner* owner) {
             return static_cast<int>(i);
         }
         if (voices_.size() == kMaxVoices) {
-            Log::Error("audio: all " + std::to_string(kMaxVoices) + " voices are taken; this source stays silent");
+            Log::Error("audio: all " + std::to_string(kMaxVoices) +
+                       " voices are taken; this source stays silent");
             return -1;
         }
     }
@@ -114,7 +116,8 @@ bool Mixer::Play(int id, const std::shared_ptr<const AudioClip>& clip) {
     if (clip->streamed()) {
         reader = clip->OpenStream();
         if (!reader) return false;
-        reader->Fill(audio_detail::StreamReader::kCapacity / 4);  // a clean start before the streaming thread takes over
+        reader->Fill(audio_detail::StreamReader::kCapacity /
+                     4);  // a clean start before the streaming thread takes over
     }
     std::shared_ptr<const AudioClip> oldClip;
     std::vector<std::shared_ptr<audio_detail::StreamReader>> old;
@@ -212,7 +215,8 @@ void Mixer::ReadOutput(int id, int channel, float* out, int n) const {
         return;
     }
     const std::vector<float>& ring = voices_[id]->ring[channel];
-    uint64_t start = mixed_ - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
+    uint64_t start =
+        mixed_ - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
     for (int i = 0; i < n; ++i) out[i] = ring[(start + static_cast<uint64_t>(i)) & kMask];
 }
 

@@ -20,8 +20,12 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -29,8 +33,8 @@ using namespace audiotest;
 
 TEST(AudioAllocation, MixingPullingAndAnalysisAllocateNothing) {
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sine(220, 0.3, 44100, 44100 * 12, 2), 2,
-                           44100));
+    ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                           Sine(220, 0.3, 44100, 44100 * 12, 2), 2, 44100));
     platform::Host host;
     auto& engine = host.AddService<platform::AudioEngine>();
     auto& music = host.scene().CreateObject("music").AddComponent<platform::AudioSource>();

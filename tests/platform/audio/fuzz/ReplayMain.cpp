@@ -37,7 +37,8 @@ Bytes Encode(const fs::path& dir, const char* name, int format, int channels, in
     SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
     if (!f) return {};
     std::vector<float> s(static_cast<size_t>(rate / 10 * channels));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
     sf_writef_float(f, s.data(), rate / 10);
     sf_close(f);
     return ReadFile(p);
@@ -55,17 +56,20 @@ Bytes Mutate(const Bytes& seed, std::mt19937& rng) {
             b.resize(pick(b.size()));
             break;
         case 2:  // splice garbage in
-            b.insert(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size())), 1 + rng() % 64, static_cast<uint8_t>(rng()));
+            b.insert(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size())), 1 + rng() % 64,
+                     static_cast<uint8_t>(rng()));
             break;
         case 3:  // rewrite a 32-bit field in the header area with an extreme value
             if (b.size() >= 64) {
                 size_t at = pick(60);
                 uint32_t v = (rng() % 2) ? 0xffffffffu : (rng() % 3 == 0 ? 0u : rng());
-                for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+                for (int i = 0; i < 4; ++i)
+                    b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
             }
             break;
         default:  // scribble over the data
-            for (size_t i = pick(b.size()); i < b.size() && i < 4096; i += 1 + rng() % 16) b[i] = static_cast<uint8_t>(rng());
+            for (size_t i = pick(b.size()); i < b.size() && i < 4096; i += 1 + rng() % 16)
+                b[i] = static_cast<uint8_t>(rng());
     }
     return b;
 }
@@ -93,7 +97,9 @@ int main(int argc, char** argv) {
             ++runs;
         }
     }
-    fs::path dir = seedsTo.empty() ? fs::temp_directory_path() / ("ticles-fuzz-seeds-" + std::to_string(::getpid())) : seedsTo;
+    fs::path dir = seedsTo.empty()
+                       ? fs::temp_directory_path() / ("ticles-fuzz-seeds-" + std::to_string(::getpid()))
+                       : seedsTo;
     fs::create_directories(dir);
     const struct {
         const char* name;
