@@ -24,6 +24,7 @@
 #include "platform/ui/UiInput.h"
 #include "scene/MusicObjects.h"
 #include "scene/Screens.h"
+#include "scene/SongSet.h"
 #include "scene/Showcase.h"
 #include "scene/art/Art.h"
 
@@ -39,7 +40,12 @@ void BuildPersistent(Scene& s) {
     BuildSoundManager(s);
 
     GameObject& songs = s.CreateObject("SongsManager");
-    OfferLibrarySongs(songs.AddComponent<game::SongsManager>());
+    auto& catalogue = songs.AddComponent<game::SongsManager>();
+    // Only the first copy is kept (it survives reloads); later copies remove themselves.
+    if (!game::SongsManager::Instance()) {
+        catalogue.songs = LoadSongSet(DataDir() / "songs");
+        OfferLibrarySongs(catalogue);
+    }
 }
 
 void BuildLayers(Scene& s) {

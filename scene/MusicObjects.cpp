@@ -55,7 +55,6 @@ GameObject& BuildSoundVisualizer(platform::Scene& s) {
 }
 
 void OfferLibrarySongs(game::SongsManager& songs) {
-    if (!songs.songs.empty()) return;
     platform::AudioEngine* engine = platform::AudioEngine::Find();
     if (!engine) return;
     for (const auto& clip : engine->library().clips()) {

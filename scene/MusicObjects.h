@@ -28,8 +28,8 @@ constexpr int kEffectSources = 8;
 platform::GameObject& BuildSoundManager(platform::Scene& s);
 // The 16-bar spectrum display along the bottom of the title screen's view.
 platform::GameObject& BuildSoundVisualizer(platform::Scene& s);
-// Stands in for the song catalogue until it lands: an empty catalogue offers the songs of the
-// audio engine's library (the --music folders), so that a run plays the selected one.
+// The player's own music (the --music folders and the default music folder) joins the catalogue
+// after the generated song set.
 void OfferLibrarySongs(game::SongsManager& songs);
 // "beat": detections so far per kind and the four flags; "music": the music source.
 void InstallMusicStateSections(platform::Host& host);
