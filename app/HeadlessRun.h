@@ -15,8 +15,7 @@ namespace app {
 
 class HeadlessRun {
 public:
-    // Without `render` no renderer is installed: the game's own work only.
-    explicit HeadlessRun(uint32_t seed, bool traceInMemory = false, bool render = false, BotSettings bot = {});
+    explicit HeadlessRun(uint32_t seed, bool traceInMemory = false, BotSettings bot = {});
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 

@@ -12,13 +12,13 @@ endfunction()
 # One GoogleTest executable; every test in it is registered with ctest.
 function(ticles_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}"
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TICLES_SOURCE_DIR=${PROJECT_SOURCE_DIR};TICLES_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  # Where the sources and the generated songs and sounds are, for tests that read them.
+  target_compile_definitions(${name} PRIVATE TICLES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TICLES_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # ticles_add_bench(<name> SOURCES <files>... [LIBS <targets>...])

@@ -26,6 +26,10 @@
 #include "platform/ui/Text.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
+#include "platform/ui/UiInput.h"
+#include "scene/MusicObjects.h"
+#include "scene/Screens.h"
+#include "scene/SongSet.h"
 #include "scene/Showcase.h"
 #include "scene/art/Art.h"
 
@@ -38,11 +42,15 @@ using platform::Scene;
 
 // Objects that live for the whole process: made on the first load, kept by their singletons.
 void BuildPersistent(Scene& s) {
-    GameObject& sound = s.CreateObject("SoundManager");
-    sound.AddComponent<game::SoundManager>();
+    BuildSoundManager(s);
 
     GameObject& songs = s.CreateObject("SongsManager");
-    songs.AddComponent<game::SongsManager>();
+    auto& catalogue = songs.AddComponent<game::SongsManager>();
+    // Only the first copy is kept (it survives reloads); later copies remove themselves.
+    if (!game::SongsManager::Instance()) {
+        catalogue.songs = LoadSongSet(DataDir() / "songs");
+        OfferLibrarySongs(catalogue);
+    }
 }
 
 void BuildLayers(Scene& s) {
@@ -60,10 +68,6 @@ void BuildCamera(Scene& s) {
     cam.AddComponent<game::CameraFollow>();
 }
 
-void BuildHud(Scene& s) {
-    GameObject& score = s.CreateObject("txtHudScore");
-    score.AddComponent<platform::Text>().text = "0";
-}
 
 void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
     GameObject& managers = s.CreateObject("GameManager");
@@ -93,7 +97,8 @@ void BuildGameScene(Scene& s) {
     BuildPersistent(s);
     BuildLayers(s);
     BuildCamera(s);
-    BuildHud(s);
+    BuildScreens(s);
+    BuildSoundVisualizer(s);
     GameObject& blockChunk = s.CreateTemplate("BlockChunk");
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
     BuildManagers(s, blockChunk, backgroundChunk);
@@ -140,19 +145,28 @@ void ResetClassState() {
     game::BlockChunk::ResetClassValues();
     game::GoalLine::LAST_MARK = 0;
     game::Hero::ResetTraceIds();
+    ResetMusicClassState();
 }
 
 void Install(platform::Host& host, const Setup& setup) {
     ResetClassState();
     platform::SortingLayers::Set({"Background", "Default", "Blocks", "Items", "Hero", "Effects", "UI"});
-    if (setup.render) {
-        platform::RendererSettings render;
-        render.window = !setup.headless;
-        auto& renderer = host.AddService<platform::Renderer>(render);
-        if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
-        // Textures at the output's density: one texel per pixel for the visible 640-unit band.
-        Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
-    }
+    platform::RendererSettings render;
+    render.window = !setup.headless;
+    render.drawEveryFrame = !setup.headless;
+    auto& renderer = host.AddService<platform::Renderer>(render);
+    if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {
+        game::GuiManager* gui = game::GuiManager::instance();
+        if (!gui) return;
+        switch (e) {
+            case platform::ButtonEvent::Click: gui->OnButtonClick(id); break;
+            case platform::ButtonEvent::Enter: gui->OnButtonEnter(id); break;
+            case platform::ButtonEvent::Exit: gui->OnButtonExit(id); break;
+        }
+    });
+    // Textures at the output's density: one texel per pixel for the visible 640-unit band.
+    Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
     host.AddService<platform::Tweener>();
     host.AddService<platform::PhysicsWorld>();
     platform::AudioEngineConfig audio;
@@ -176,6 +190,7 @@ void Install(platform::Host& host, const Setup& setup) {
     InstallPhysics(host);
     InstallLevelState(host);
     InstallHeroState(host);
+    InstallMusicStateSections(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {

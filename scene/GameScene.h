@@ -15,7 +15,6 @@ constexpr int kGameSceneIndex = 0;
 struct Setup {
     bool headless = true;
     bool autoplay = false;
-    bool render = true;  // false: no renderer at all (benchmarks and soaks of the game's own work)
     std::string musicDir;
     std::string screenshot;
     long long screenshotAt = -1;

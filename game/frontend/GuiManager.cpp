@@ -4,32 +4,79 @@
 #include "game/flow/GameManager.h"
 #include "game/level/BlockChunk.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
 GuiManager* GuiManager::instance() { return FindOnce(_instance); }
 
-void GuiManager::Start() { isReady = true; }
+void GuiManager::Start() {
+    auto find = [](platform::Ref<platform::GameObject>& slot, const char* name) { slot.Reset(platform::FindObject(name)); };
+    auto text = [](platform::Ref<platform::Text>& slot, const char* name) {
+        if (platform::GameObject* o = platform::FindObject(name)) slot.Reset(o->GetComponent<platform::Text>());
+    };
+    find(screenPreload, "Preload");
+    find(screenPortada, "Portada");
+    find(screenHud, "Hud");
+    find(screenContinue, "Continue");
+    find(screenGameOver, "GameOver");
+    text(txtContinueLives, "txtContinueLives");
+    text(txtGoScore, "txtGoScore");
+    text(txtGoBest, "txtGoBest");
+    text(txtGoNewBest, "txtGoNewBest");
+    Show(screen_.c_str());
+    isReady = true;
+}
+
+// One screen at a time; the HUD shows during play (and under the continue offer).
+void GuiManager::Show(const char* name) {
+    screen_ = name;
+    auto set = [](platform::Ref<platform::GameObject>& o, bool on) {
+        if (o) o->SetActive(on);
+    };
+    set(screenPreload, screen_ == "preload");
+    set(screenPortada, screen_ == "portada");
+    set(screenHud, screen_ == "hud" || screen_ == "continue");
+    set(screenContinue, screen_ == "continue");
+    set(screenGameOver, screen_ == "gameover");
+}
 
 void GuiManager::ShowPreload(bool show) {
     if (show) {
-        screen_ = "preload";
+        Show("preload");
     } else if (screen_ == "preload") {
-        screen_ = "hud";
+        Show("hud");
     }
 }
 
 void GuiManager::ShowPortada(bool show) {
     if (show) {
-        screen_ = "portada";
+        Show("portada");
     } else if (screen_ == "portada") {
-        screen_ = "hud";
+        Show("hud");
     }
 }
 
-void GuiManager::ShowContinue(bool show, bool acept) { screen_ = show ? "continue" : "hud"; }
+void GuiManager::ShowContinue(bool show, bool acept) {
+    if (show) {
+        GameManager* gm = GameManager::instance();
+        int lives = gm ? gm->lives : 0;
+        if (txtContinueLives)
+            txtContinueLives->text = lives > 0 ? "spare lives: " + std::to_string(lives) : "no spare lives left";
+    }
+    Show(show ? "continue" : "hud");
+}
 
-void GuiManager::ShowGameOver(bool show) { screen_ = show ? "gameover" : "hud"; }
+void GuiManager::ShowGameOver(bool show) {
+    if (show) {
+        if (GameManager* gm = GameManager::instance()) {
+            if (txtGoScore) txtGoScore->text = "score " + std::to_string(gm->score);
+            if (txtGoBest) txtGoBest->text = "best " + std::to_string(gm->best);
+            if (txtGoNewBest) txtGoNewBest->text = gm->isnewscore ? "NEW BEST!" : "";
+        }
+    }
+    Show(show ? "gameover" : "hud");
+}
 
 void GuiManager::OnButtonClick(std::string_view id) {
     GameManager* gm = GameManager::instance();

@@ -7,10 +7,18 @@
 
 #include "platform/core/Host.h"
 
+namespace platform {
+class Text;
+}
+
 namespace game {
 
 class GuiManager : public platform::ComponentT<GuiManager> {
 public:
+    // --- Screens, looked up by name before the first frame ---
+    platform::Ref<platform::GameObject> screenPreload, screenPortada, screenHud, screenContinue, screenGameOver;
+    platform::Ref<platform::Text> txtContinueLives, txtGoScore, txtGoBest, txtGoNewBest;
+
     bool isReady = false;  // set once the screens are set up (before the first frame)
     static inline bool mouseOnSound = false;  // the pointer is over the HUD sound button
 
@@ -32,6 +40,7 @@ public:
     const std::string& screen() const { return screen_; }
 
 private:
+    void Show(const char* name);
     std::string screen_ = "hud";
 };
 

@@ -1,6 +1,7 @@
 #include "game/level/Ticle.h"
 
 #include "game/level/View.h"
+#include "game/music/BeatDetection.h"
 #include "game/music/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
@@ -8,32 +9,9 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
-#if __has_include("game/music/BeatDetection.h")
-#include "game/music/BeatDetection.h"
-#define TICLES_HAVE_BEATS 1
-#endif
-
 namespace game {
 
 using platform::Random::Range;
-
-namespace {
-// Until the beat detector is part of the build, the flags stay at 1 (no beat).
-int Kick() {
-#ifdef TICLES_HAVE_BEATS
-    return BeatDetection::THEKICK;
-#else
-    return 1;
-#endif
-}
-int Snare() {
-#ifdef TICLES_HAVE_BEATS
-    return BeatDetection::THESNARE;
-#else
-    return 1;
-#endif
-}
-}  // namespace
 
 void Ticle::Awake() {
     body_.Reset(gameObject().GetComponent<platform::Rigidbody2D>());
@@ -51,7 +29,7 @@ void Ticle::Awake() {
 }
 
 void Ticle::Update() {
-    if ((Kick() == 2 && the_kick) || (Snare() == 2 && !the_kick)) {
+    if ((BeatDetection::THEKICK == 2 && the_kick) || (BeatDetection::THESNARE == 2 && !the_kick)) {
         float px = Range(1.0f, 2.0f) * last_push_dir.x * 50;
         float py = Range(1.0f, 2.0f) * last_push_dir.y * 50;
         push = {px, py};

@@ -10,7 +10,9 @@ namespace platform {
 using audio_detail::SoundFile;
 
 namespace {
-void Fail(const std::string& what, const std::string& why) { Log::Error("cannot load sound " + what + ": " + why); }
+void Fail(const std::string& what, const std::string& why) {
+    Log::Error("cannot load sound " + what + ": " + why);
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, AudioClipLoadType type) {
@@ -39,7 +41,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
     clip->playChannels_ = file->outChannels();
     clip->playRate_ = outRate;
     double seconds = static_cast<double>(info.frames) / info.rate;
-    clip->streamed_ = type == AudioClipLoadType::Streaming || (type == AudioClipLoadType::Auto && seconds > kStreamAbove);
+    clip->streamed_ =
+        type == AudioClipLoadType::Streaming || (type == AudioClipLoadType::Auto && seconds > kStreamAbove);
+    // Clips of a few frames are cheaper decoded than streamed (see StreamSource).
+    if (audio_detail::ResampledLength(info.frames, info.rate, outRate) <
+        audio_detail::StreamSource::kMinStreamFrames)
+        clip->streamed_ = false;
     if (clip->streamed_) {
         error = audio_detail::CheckRates(info.rate, outRate);
         if (!error.empty()) {
@@ -50,8 +57,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
         clip->playFrames_ = audio_detail::ResampledLength(info.frames, info.rate, outRate);
         return clip;
     }
-    if (!audio_detail::DecodeAll(*file, outRate, kMaxDecodedSeconds, clip->pcm_, clip->playFrames_, clip->samples_,
-                                 error)) {
+    if (!audio_detail::DecodeAll(*file, outRate, kMaxDecodedSeconds, clip->pcm_, clip->playFrames_,
+                                 clip->samples_, error)) {
         Fail(path.string(), error);
         return nullptr;
     }
@@ -72,16 +79,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, const voi
     clip->frequency_ = file->info().rate;
     clip->playChannels_ = file->outChannels();
     clip->playRate_ = outRate;
-    if (!audio_detail::DecodeAll(*file, outRate, kMaxDecodedSeconds, clip->pcm_, clip->playFrames_, clip->samples_,
-                                 error)) {
+    if (!audio_detail::DecodeAll(*file, outRate, kMaxDecodedSeconds, clip->pcm_, clip->playFrames_,
+                                 clip->samples_, error)) {
         Fail(clip->name_, error);
         return nullptr;
     }
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int channels,
-                                                  int rate) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved,
+                                                  int channels, int rate) {
     if (channels < 1 || channels > 2 || rate < 1 || interleaved.size() < static_cast<size_t>(channels) ||
         interleaved.size() % static_cast<size_t>(channels) != 0) {
         Fail(name, "needs whole frames of 1 or 2 channels at a positive rate");
@@ -96,8 +103,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     clip->playChannels_ = channels;
     clip->playRate_ = outRate;
     std::string error;
-    if (!audio_detail::Resample(std::move(interleaved), channels, rate, outRate, clip->pcm_, clip->playFrames_,
-                                error)) {
+    if (!audio_detail::Resample(std::move(interleaved), channels, rate, outRate, clip->pcm_,
+                                clip->playFrames_, error)) {
         Fail(clip->name_, error);
         return nullptr;
     }

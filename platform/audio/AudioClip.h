@@ -22,12 +22,12 @@ class StreamReader;
 enum class AudioClipLoadType {
     Auto,              // stream files longer than kStreamAbove, decode the rest
     DecompressOnLoad,  // decode everything now
-    Streaming,         // read the header now, decode while playing
+    Streaming,         // read the header now, decode while playing (clips under 4096 frames decode now)
 };
 
 class AudioClip {
-public:
-    static constexpr double kStreamAbove = 10.0;     // seconds
+  public:
+    static constexpr double kStreamAbove = 10.0;       // seconds
     static constexpr double kMaxDecodedSeconds = 600;  // longer files must stream
 
     // Null on failure, after one logged line that names the file and the reason.
@@ -37,8 +37,8 @@ public:
     static std::shared_ptr<AudioClip> LoadFromMemory(std::string name, const void* data, size_t size);
     // Interleaved samples made in code; `rate` other than the output rate is resampled.
     // Null plus one line when the arguments make no clip (no frames, channels outside 1..2).
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
-                                                  int rate);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
+                                                  int channels, int rate);
 
     const std::string& name() const { return name_; }
     // Seconds, at the clip's own rate.
@@ -63,7 +63,7 @@ public:
     // cannot be read any more.
     std::unique_ptr<audio_detail::StreamReader> OpenStream() const;
 
-private:
+  private:
     AudioClip() = default;
 
     std::string name_;

@@ -17,13 +17,17 @@ namespace {
 std::atomic<int> outputRate{AudioSettings::kDefaultSampleRate};
 }
 
-int AudioSettings::outputSampleRate() { return outputRate.load(std::memory_order_relaxed); }
-void AudioSettings::Set(int rate) { outputRate.store(rate, std::memory_order_relaxed); }
+int AudioSettings::outputSampleRate() {
+    return outputRate.load(std::memory_order_relaxed);
+}
+void AudioSettings::Set(int rate) {
+    outputRate.store(rate, std::memory_order_relaxed);
+}
 
 // The SDL device; its callback only mixes: no allocation, no file access, no waiting on the
 // game beyond the mixer's short critical section.
 class AudioEngine::Device {
-public:
+  public:
     static std::unique_ptr<Device> Open(Mixer& mixer, int rate, int frames, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
@@ -56,10 +60,11 @@ public:
     }
     const std::string& driver() const { return driver_; }
 
-private:
+  private:
     Device() = default;
     static void Callback(void* user, Uint8* stream, int len) {
-        static_cast<Mixer*>(user)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * Mixer::kChannels));
+        static_cast<Mixer*>(user)->Mix(reinterpret_cast<float*>(stream),
+                                       len / static_cast<int>(sizeof(float) * Mixer::kChannels));
     }
     SDL_AudioDeviceID id_ = 0;
     std::string driver_;
@@ -67,7 +72,7 @@ private:
 
 // Decodes streamed songs ahead of the device, off the frame loop and off the audio thread.
 class AudioEngine::Streamer {
-public:
+  public:
     explicit Streamer(Mixer& mixer) : thread_([this, &mixer] { Run(mixer); }) {}
     ~Streamer() {
         {
@@ -78,7 +83,7 @@ public:
         thread_.join();
     }
 
-private:
+  private:
     void Run(Mixer& mixer) {
         std::unique_lock lock(mutex_);
         while (!stop_) {
@@ -105,7 +110,8 @@ AudioEngine::AudioEngine(AudioEngineConfig config)
         if (device_) {
             mode_ = Mode::Device;
             streamer_ = std::make_unique<Streamer>(*mixer_);
-            Log::Info("audio: " + std::to_string(config_.sampleRate) + " Hz stereo on the " + device_->driver() + " device");
+            Log::Info("audio: " + std::to_string(config_.sampleRate) + " Hz stereo on the " +
+                      device_->driver() + " device");
         } else {
             Log::Warning("audio: no sound device (" + error +
                          "); the game runs on without sound (set SDL_AUDIODRIVER to choose a driver)");
@@ -118,7 +124,9 @@ AudioEngine::~AudioEngine() {
     streamer_.reset();
 }
 
-AudioEngine* AudioEngine::Find() { return Host::HasCurrent() ? Host::Current().GetService<AudioEngine>() : nullptr; }
+AudioEngine* AudioEngine::Find() {
+    return Host::HasCurrent() ? Host::Current().GetService<AudioEngine>() : nullptr;
+}
 
 void AudioEngine::Pull(int frames) {
     if (frames <= 0) return;
@@ -144,6 +152,8 @@ void AudioEngine::FrameBegin(Host& host) {
     if (target > pulled_) Pull(static_cast<int>(target - pulled_));
 }
 
-void AudioEngine::FrameEnd(Host&) { mixer_->SyncParams(); }
+void AudioEngine::FrameEnd(Host&) {
+    mixer_->SyncParams();
+}
 
 }  // namespace platform

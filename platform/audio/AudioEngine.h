@@ -30,18 +30,18 @@ struct AudioEngineConfig {
 };
 
 class AudioSettings {
-public:
+  public:
     // The mixer's output rate in Hz: the installed engine's, else 48000.
     static int outputSampleRate();
     static constexpr int kDefaultSampleRate = 48000;
 
-private:
+  private:
     friend class AudioEngine;
     static void Set(int rate);
 };
 
 class AudioEngine : public Service {
-public:
+  public:
     enum class Mode { Device, Pull };
     using Sink = std::function<void(const float* interleaved, int frames)>;
 
@@ -69,7 +69,7 @@ public:
     void FrameBegin(Host& host) override;
     void FrameEnd(Host& host) override;
 
-private:
+  private:
     class Device;
     class Streamer;
     AudioEngineConfig config_;

@@ -25,7 +25,9 @@ fs::path AudioLibrary::DefaultFolder() {
 int AudioLibrary::AddFolder(const fs::path& folder, bool required) {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) {
-        if (required) Log::Warning("music folder " + folder.string() + " is not a readable folder; no music added from it");
+        if (required)
+            Log::Warning("music folder " + folder.string() +
+                         " is not a readable folder; no music added from it");
         return 0;
     }
     std::vector<fs::path> files;
@@ -34,7 +36,8 @@ int AudioLibrary::AddFolder(const fs::path& folder, bool required) {
         if (it->is_directory(ec)) continue;
         files.push_back(it->path());
     }
-    if (ec) Log::Warning("music folder " + folder.string() + ": " + ec.message() + "; some files may be missing");
+    if (ec)
+        Log::Warning("music folder " + folder.string() + ": " + ec.message() + "; some files may be missing");
     std::sort(files.begin(), files.end());
     int added = 0;
     for (const fs::path& f : files) {
@@ -42,7 +45,8 @@ int AudioLibrary::AddFolder(const fs::path& folder, bool required) {
         auto clip = AudioClip::Load(f, AudioClipLoadType::Streaming);
         if (!clip) continue;  // Load logged why
         if (Find(clip->name())) {
-            Log::Warning("music file " + f.string() + " skipped: a song named \"" + clip->name() + "\" is already in the library");
+            Log::Warning("music file " + f.string() + " skipped: a song named \"" + clip->name() +
+                         "\" is already in the library");
             continue;
         }
         clips_.push_back(std::move(clip));

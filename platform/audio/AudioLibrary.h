@@ -13,7 +13,7 @@ namespace platform {
 class AudioClip;
 
 class AudioLibrary {
-public:
+  public:
     // $XDG_DATA_HOME/ticles/music (or ~/.local/share/ticles/music).
     static std::filesystem::path DefaultFolder();
 
@@ -25,7 +25,7 @@ public:
     // The clip of that name, or null.
     std::shared_ptr<AudioClip> Find(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::shared_ptr<AudioClip>> clips_;
 };
 

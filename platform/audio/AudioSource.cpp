@@ -17,7 +17,9 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake),
       clip_(other.clip_) {}
 
-AudioSource::~AudioSource() { ReleaseVoice(); }
+AudioSource::~AudioSource() {
+    ReleaseVoice();
+}
 
 bool AudioSource::EnsureVoice() {
     if (voice_ >= 0 && !mixer_.expired()) return true;
@@ -81,7 +83,9 @@ void AudioSource::GetSpectrumData(float* out, int n, int channel, FFTWindow wind
     if (!out || n <= 0) return;
     if (!SpectrumAnalyzer::ValidSize(n)) {
         static bool told = false;
-        if (!told) Log::Error("audio: GetSpectrumData needs a power of two from 64 to 8192, got " + std::to_string(n));
+        if (!told)
+            Log::Error("audio: GetSpectrumData needs a power of two from 64 to 8192, got " +
+                       std::to_string(n));
         told = true;
         std::fill(out, out + n, 0.0f);
         return;
@@ -103,8 +107,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { ReleaseVoice(); }
+void AudioSource::OnDestroy() {
+    ReleaseVoice();
+}
 
 }  // namespace platform

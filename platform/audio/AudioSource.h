@@ -22,10 +22,10 @@ namespace platform {
 class AudioClip;
 
 class AudioSource : public ComponentT<AudioSource>, public VoiceOwner {
-public:
-    float volume = 1;          // 0..1
-    float pitch = 1;           // playback rate, 0..4
-    bool mute = false;         // plays on silently
+  public:
+    float volume = 1;   // 0..1
+    float pitch = 1;    // playback rate, 0..4
+    bool mute = false;  // plays on silently
     bool loop = false;
     bool playOnAwake = false;  // plays when the component becomes live (each time it is enabled)
 
@@ -56,7 +56,7 @@ public:
 
     VoiceParams CurrentParams() const override { return {volume, pitch, mute, loop}; }
 
-private:
+  private:
     // The voice, taken on first use; held until the component goes away.
     bool EnsureVoice();
     void ReleaseVoice();

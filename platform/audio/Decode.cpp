@@ -16,10 +16,12 @@ constexpr int kConverter = SRC_SINC_MEDIUM_QUALITY;
 std::string FormatName(int format) {
     SF_FORMAT_INFO fi{};
     fi.format = format & SF_FORMAT_TYPEMASK;
-    std::string major = sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof(fi)) == 0 && fi.name ? fi.name : "?";
+    std::string major =
+        sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof(fi)) == 0 && fi.name ? fi.name : "?";
     fi = {};
     fi.format = format & SF_FORMAT_SUBMASK;
-    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof(fi)) == 0 && fi.name) major += std::string(" / ") + fi.name;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof(fi)) == 0 && fi.name)
+        major += std::string(" / ") + fi.name;
     return major;
 }
 }  // namespace
@@ -29,7 +31,9 @@ struct SoundFile::Memory {
     std::vector<unsigned char> bytes;
     sf_count_t pos = 0;
 
-    static sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes.size()); }
+    static sf_count_t Length(void* user) {
+        return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes.size());
+    }
     static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
         auto* m = static_cast<Memory*>(user);
         sf_count_t size = static_cast<sf_count_t>(m->bytes.size());
@@ -83,7 +87,8 @@ std::unique_ptr<SoundFile> SoundFile::OpenMemory(const void* data, size_t size, 
 
 bool SoundFile::Finish(std::string& error) {
     if (info_.channels < 1 || info_.channels > 256 || info_.rate < 1) {
-        error = "unusable header (" + std::to_string(info_.channels) + " channels at " + std::to_string(info_.rate) + " Hz)";
+        error = "unusable header (" + std::to_string(info_.channels) + " channels at " +
+                std::to_string(info_.rate) + " Hz)";
         return false;
     }
     if (info_.frames <= 0) {
@@ -121,7 +126,9 @@ int64_t SoundFile::Read(float* out, int64_t frames) {
     return done;
 }
 
-bool SoundFile::Rewind() { return sf_seek(file_, 0, SEEK_SET) == 0; }
+bool SoundFile::Rewind() {
+    return sf_seek(file_, 0, SEEK_SET) == 0;
+}
 
 int64_t ResampledLength(int64_t frames, int rate, int outRate) {
     if (rate == outRate) return frames;
@@ -131,7 +138,8 @@ int64_t ResampledLength(int64_t frames, int rate, int outRate) {
 std::string CheckRates(int rate, int outRate) {
     double ratio = static_cast<double>(outRate) / rate;
     if (rate < 1 || src_is_valid_ratio(ratio) == 0)
-        return "sample rate " + std::to_string(rate) + " Hz cannot be converted to " + std::to_string(outRate) + " Hz";
+        return "sample rate " + std::to_string(rate) + " Hz cannot be converted to " +
+               std::to_string(outRate) + " Hz";
     return {};
 }
 
@@ -150,7 +158,8 @@ bool DecodeAll(SoundFile& file, int outRate, double maxSeconds, std::vector<floa
         frames += got;
         if (got < kChunk) break;
         if (frames > maxFrames) {
-            error = "longer than " + std::to_string(static_cast<int>(maxSeconds)) + " s: too long to decode up front";
+            error = "longer than " + std::to_string(static_cast<int>(maxSeconds)) +
+                    " s: too long to decode up front";
             return false;
         }
     }
@@ -163,8 +172,8 @@ bool DecodeAll(SoundFile& file, int outRate, double maxSeconds, std::vector<floa
     return Resample(std::move(raw), ch, info.rate, outRate, out, outFrames, error);
 }
 
-bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::vector<float>& out, int64_t& outFrames,
-              std::string& error) {
+bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::vector<float>& out,
+              int64_t& outFrames, std::string& error) {
     int64_t frames = static_cast<int64_t>(in.size()) / channels;
     outFrames = ResampledLength(frames, rate, outRate);
     if (rate == outRate) {
@@ -195,10 +204,17 @@ StreamSource::StreamSource(std::unique_ptr<SoundFile> file, int outRate) : file_
     passFrames_ = ResampledLength(info.frames, info.rate, outRate);
     error_ = CheckRates(info.rate, outRate);
     if (!error_.empty()) return;
+    if (passFrames_ < kMinStreamFrames) {
+        // Each pass end rewinds the file and the resampler: a tiny pass would do that
+        // thousands of times per fill. Such clips are decoded instead.
+        error_ = "too short to stream (" + std::to_string(passFrames_) + " frames)";
+        return;
+    }
     if (info.rate != outRate) {
         ratio_ = static_cast<double>(outRate) / info.rate;
         int e = 0;
-        src_ = src_callback_new(&StreamSource::Feed, kConverter, channels_, &e, this);
+        // The fastest sinc converter (97 dB SNR) is plenty for music under a game, at a third of the cost.
+        src_ = src_callback_new(&StreamSource::Feed, SRC_SINC_FASTEST, channels_, &e, this);
         if (!src_) error_ = std::string("resampler: ") + src_strerror(e);
     }
     feed_.resize(static_cast<size_t>(kChunk * channels_));
@@ -211,13 +227,13 @@ StreamSource::~StreamSource() {
 long StreamSource::Feed(void* self, float** data) {
     auto* s = static_cast<StreamSource*>(self);
     *data = s->feed_.data();
-    return static_cast<long>(s->file_->Read(s->feed_.data(), kChunk));
+    return static_cast<long>(s->ReadFile(s->feed_.data(), kChunk));
 }
 
 int64_t StreamSource::ReadPass(float* out, int64_t frames) {
     int64_t want = std::min(frames, passFrames_ - passDone_);
     if (want <= 0) return 0;
-    int64_t got = src_ ? src_callback_read(src_, ratio_, static_cast<long>(want), out) : file_->Read(out, want);
+    int64_t got = src_ ? src_callback_read(src_, ratio_, static_cast<long>(want), out) : ReadFile(out, want);
     got = std::max<int64_t>(0, got);
     // The data ended before the header said it would (or is corrupt): the rest of the pass is silence.
     std::fill(out + got * channels_, out + want * channels_, 0.0f);
@@ -225,8 +241,18 @@ int64_t StreamSource::ReadPass(float* out, int64_t frames) {
     return want;
 }
 
+int64_t StreamSource::ReadFile(float* out, int64_t frames) {
+    // The end is final until the next pass: some decoders find more data after reporting
+    // the end of a corrupt file, and libsamplerate spins for ever when input resumes.
+    if (fileDone_) return 0;
+    int64_t got = file_->Read(out, frames);
+    if (got < frames) fileDone_ = true;
+    return got;
+}
+
 void StreamSource::Rewind() {
     file_->Rewind();
+    fileDone_ = false;
     if (src_) src_reset(src_);
     passDone_ = 0;
 }

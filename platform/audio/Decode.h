@@ -24,7 +24,7 @@ struct SoundInfo {
 
 // One open sound file (or a sound file held in memory). Not thread-safe; one user at a time.
 class SoundFile {
-public:
+  public:
     // Null with `error` set to a one-line reason on failure.
     static std::unique_ptr<SoundFile> Open(const std::filesystem::path& path, std::string& error);
     // Keeps a copy of the bytes.
@@ -41,7 +41,7 @@ public:
     int64_t Read(float* out, int64_t frames);
     bool Rewind();
 
-private:
+  private:
     SoundFile() = default;
     bool Finish(std::string& error);
     struct Memory;
@@ -62,13 +62,15 @@ bool DecodeAll(SoundFile& file, int outRate, double maxSeconds, std::vector<floa
                int64_t& sourceFrames, std::string& error);
 
 // Converts interleaved frames from `rate` to `outRate` (moves them through when equal).
-bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::vector<float>& out, int64_t& outFrames,
-              std::string& error);
+bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::vector<float>& out,
+              int64_t& outFrames, std::string& error);
 
 // Endless source of a file's frames at `outRate`: pass after pass of exactly passFrames()
 // frames (the header length, resampled; cut or padded with silence if the data disagrees).
 class StreamSource {
-public:
+  public:
+    static constexpr int64_t kMinStreamFrames = 4096;
+
     StreamSource(std::unique_ptr<SoundFile> file, int outRate);
     ~StreamSource();
     StreamSource(const StreamSource&) = delete;
@@ -81,9 +83,10 @@ public:
     // Writes exactly `frames` frames, rewinding at each pass end.
     void Read(float* out, int64_t frames);
 
-private:
+  private:
     static long Feed(void* self, float** data);
     int64_t ReadPass(float* out, int64_t frames);
+    int64_t ReadFile(float* out, int64_t frames);
     void Rewind();
 
     std::unique_ptr<SoundFile> file_;
@@ -92,6 +95,7 @@ private:
     int channels_ = 1;
     int64_t passFrames_ = 0;
     int64_t passDone_ = 0;
+    bool fileDone_ = false;    // this pass has read the file to its end
     std::vector<float> feed_;  // input frames handed to the resampler
     std::string error_;
 };

@@ -26,13 +26,14 @@ struct Mixer::Voice {
     audio_detail::StreamReader* stream = nullptr;
     int64_t frames = 0;  // clip length in its frames
     int channels = 1;
-    double rateRatio = 1;     // clip frames per output frame at pitch 1
-    uint64_t pos = 0;         // position in clip frames, 32.32 fixed point: exact and deterministic
+    double rateRatio = 1;  // clip frames per output frame at pitch 1
+    uint64_t pos = 0;      // position in clip frames, 32.32 fixed point: exact and deterministic
     uint64_t step = 1ull << kFracBits;
     uint64_t streamBase = 0;  // reader frame of the current pass's first frame
     VoiceParams params;
     std::vector<float> ring[kChannels];
-    int zeroRun = kRingFrames;  // zeros written since the voice went quiet; the ring is all zeros past kRingFrames
+    int zeroRun =
+        kRingFrames;  // zeros written since the voice went quiet; the ring is all zeros past kRingFrames
 
     // --- Frame loop only ---
     const VoiceOwner* owner = nullptr;
@@ -74,7 +75,8 @@ int Mixer::AcquireVoice(const VoiceOwner* owner) {
             return static_cast<int>(i);
         }
         if (voices_.size() == kMaxVoices) {
-            Log::Error("audio: all " + std::to_string(kMaxVoices) + " voices are taken; this source stays silent");
+            Log::Error("audio: all " + std::to_string(kMaxVoices) +
+                       " voices are taken; this source stays silent");
             return -1;
         }
     }
@@ -114,7 +116,8 @@ bool Mixer::Play(int id, const std::shared_ptr<const AudioClip>& clip) {
     if (clip->streamed()) {
         reader = clip->OpenStream();
         if (!reader) return false;
-        reader->Fill(audio_detail::StreamReader::kCapacity / 4);  // a clean start before the streaming thread takes over
+        reader->Fill(audio_detail::StreamReader::kCapacity /
+                     4);  // a clean start before the streaming thread takes over
     }
     std::shared_ptr<const AudioClip> oldClip;
     std::vector<std::shared_ptr<audio_detail::StreamReader>> old;
@@ -212,7 +215,8 @@ void Mixer::ReadOutput(int id, int channel, float* out, int n) const {
         return;
     }
     const std::vector<float>& ring = voices_[id]->ring[channel];
-    uint64_t start = mixed_ - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
+    uint64_t start =
+        mixed_ - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
     for (int i = 0; i < n; ++i) out[i] = ring[(start + static_cast<uint64_t>(i)) & kMask];
 }
 
@@ -247,8 +251,32 @@ void Mixer::Mix(float* out, int frames) {
     }
 }
 
+namespace {
+
+// The inner loop: renders while both interpolation points lie in a contiguous run of frames,
+// clip frames [first, limit) stored from `base`. Returns the next output index.
+template <uint64_t CH>
+int RenderRun(const float* base, uint64_t first, uint64_t limit, uint64_t& pos, uint64_t step, float gain,
+              float* left, float* right, int i, int frames) {
+    for (; i < frames; ++i) {
+        const uint64_t idx = pos >> kFracBits;
+        if (idx + 1 >= limit) break;
+        const float* a = base + (idx - first) * CH;
+        const float frac = static_cast<float>(pos & 0xffffffffu) * kFracScale;
+        const float l = a[0] + (a[CH] - a[0]) * frac;
+        const float r = CH == 2 ? a[1] + (a[CH + 1] - a[1]) * frac : l;
+        left[i] = l * gain;
+        right[i] = r * gain;
+        pos += step;
+    }
+    return i;
+}
+
+}  // namespace
+
 // Linear interpolation between clip frames: at pitch 1 the fraction stays 0 and the clip's
-// samples come out exactly.
+// samples come out exactly. Decoded and streamed clips share the inner loop; only the ends
+// of runs (the clip's last frame, the ring's wrap, the decoder's head) take the slow path.
 void Mixer::Render(Voice& v, float* left, float* right, int frames) {
     float gain = std::clamp(v.params.volume, 0.0f, 1.0f);
     if (!(gain == gain)) gain = 0;  // NaN
@@ -257,8 +285,9 @@ void Mixer::Render(Voice& v, float* left, float* right, int frames) {
     const bool loop = v.params.loop;
     const uint64_t ch = static_cast<uint64_t>(v.channels);
     const uint64_t produced = v.stream ? v.stream->produced() : 0;
+    constexpr uint64_t kRing = static_cast<uint64_t>(audio_detail::StreamReader::kCapacity);
     int i = 0;
-    for (; i < frames; ++i) {
+    while (i < frames) {
         if (v.pos >= lenFixed) {
             if (!loop) {
                 v.playing = false;
@@ -271,24 +300,41 @@ void Mixer::Render(Voice& v, float* left, float* right, int frames) {
             }
         }
         const uint64_t idx = v.pos >> kFracBits;
-        const float frac = static_cast<float>(v.pos & 0xffffffffu) * kFracScale;
+        const float* base;
+        uint64_t limit;
+        if (v.pcm) {
+            base = v.pcm + idx * ch;
+            limit = len;
+        } else {
+            const uint64_t at = v.streamBase + idx;
+            if (at >= produced) break;  // the decoder is behind: hold, play silence
+            base = v.stream->Frame(at);
+            limit = std::min({len, idx + (kRing - (at & (kRing - 1))), produced - v.streamBase});
+        }
+        int j = ch == 2 ? RenderRun<2>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames)
+                        : RenderRun<1>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames);
+        if (j > i) {
+            i = j;
+            continue;
+        }
+        // One frame at the end of a run: its neighbour is elsewhere (or silence).
         const bool hasNext = idx + 1 < len || loop;
-        const float* a;
+        const float* a = base;
         const float* b;
         if (v.pcm) {
-            a = v.pcm + idx * ch;
             b = idx + 1 < len ? a + ch : (loop ? v.pcm : kZero);
         } else {
             const uint64_t at = v.streamBase + idx;
-            if ((hasNext ? at + 1 : at) >= produced) break;  // the decoder is behind: hold, play silence
-            a = v.stream->Frame(at);
+            if (hasNext && at + 1 >= produced) break;
             b = hasNext ? v.stream->Frame(at + 1) : kZero;
         }
+        const float frac = static_cast<float>(v.pos & 0xffffffffu) * kFracScale;
         const float l = a[0] + (b[0] - a[0]) * frac;
         const float r = ch == 2 ? a[1] + (b[1] - a[1]) * frac : l;
         left[i] = l * gain;
         right[i] = r * gain;
         v.pos += v.step;
+        ++i;
     }
     std::fill(left + i, left + frames, 0.0f);
     std::fill(right + i, right + frames, 0.0f);

@@ -34,15 +34,15 @@ struct VoiceParams {
 
 // Whoever holds a voice (an AudioSource) gives the mixer its current settings on request.
 class VoiceOwner {
-public:
+  public:
     virtual VoiceParams CurrentParams() const = 0;
 
-protected:
+  protected:
     ~VoiceOwner() = default;
 };
 
 class Mixer {
-public:
+  public:
     static constexpr int kChannels = 2;
     static constexpr int kRingFrames = 16384;  // per voice: output reads up to this, spectra up to half
     static constexpr int kMaxBlock = 1024;
@@ -83,7 +83,7 @@ public:
     void Mix(float* out, int frames);
     uint64_t framesMixed() const;
 
-private:
+  private:
     struct Voice;
     void MixBlock(float* out, int frames);
     static void SetStep(Voice& v);

@@ -22,11 +22,16 @@ struct SpectrumAnalyzer::Impl {
 float SpectrumAnalyzer::WindowAt(FFTWindow window, int i, int size) {
     double x = kTwoPi * i / size;
     switch (window) {
-        case FFTWindow::Rectangular: return 1.0f;
-        case FFTWindow::Triangle: return static_cast<float>(1.0 - std::fabs(2.0 * i / size - 1.0));
-        case FFTWindow::Hamming: return static_cast<float>(0.54 - 0.46 * std::cos(x));
-        case FFTWindow::Hanning: return static_cast<float>(0.5 - 0.5 * std::cos(x));
-        case FFTWindow::Blackman: return static_cast<float>(0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x));
+        case FFTWindow::Rectangular:
+            return 1.0f;
+        case FFTWindow::Triangle:
+            return static_cast<float>(1.0 - std::fabs(2.0 * i / size - 1.0));
+        case FFTWindow::Hamming:
+            return static_cast<float>(0.54 - 0.46 * std::cos(x));
+        case FFTWindow::Hanning:
+            return static_cast<float>(0.5 - 0.5 * std::cos(x));
+        case FFTWindow::Blackman:
+            return static_cast<float>(0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x));
         case FFTWindow::BlackmanHarris:
             // 4-term, -92 dB side lobes, main lobe +-4 bins.
             return static_cast<float>(0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
@@ -35,7 +40,8 @@ float SpectrumAnalyzer::WindowAt(FFTWindow window, int i, int size) {
     return 1.0f;
 }
 
-SpectrumAnalyzer::SpectrumAnalyzer(int n, FFTWindow window) : impl_(std::make_unique<Impl>()), n_(n), window_(window) {
+SpectrumAnalyzer::SpectrumAnalyzer(int n, FFTWindow window)
+    : impl_(std::make_unique<Impl>()), n_(n), window_(window) {
     int size = 2 * n;
     impl_->in = fftwf_alloc_real(static_cast<size_t>(size));
     impl_->spectrum = fftwf_alloc_complex(static_cast<size_t>(n + 1));
@@ -57,7 +63,9 @@ SpectrumAnalyzer::~SpectrumAnalyzer() {
     fftwf_free(impl_->spectrum);
 }
 
-float* SpectrumAnalyzer::input() { return impl_->in; }
+float* SpectrumAnalyzer::input() {
+    return impl_->in;
+}
 
 void SpectrumAnalyzer::Compute(float* out) {
     int size = 2 * n_;

@@ -16,7 +16,7 @@ enum class FFTWindow { Rectangular, Triangle, Hamming, Hanning, Blackman, Blackm
 // One FFT size and window: plan, window table and buffers are made once, so Compute allocates
 // nothing. Not thread-safe (FFTW planning is not); used on the frame loop only.
 class SpectrumAnalyzer {
-public:
+  public:
     // n: bins out, a power of two from 64 to 8192; the FFT is 2n points.
     SpectrumAnalyzer(int n, FFTWindow window);
     ~SpectrumAnalyzer();
@@ -34,7 +34,7 @@ public:
     // The window's value at i of `size` points (periodic form, as used for spectra).
     static float WindowAt(FFTWindow window, int i, int size);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int n_;

@@ -28,7 +28,8 @@ void StreamReader::Fill(int64_t maxFrames) {
         size_t first = std::min<size_t>(static_cast<size_t>(want), static_cast<size_t>(kCapacity) - at);
         std::memcpy(&ring_[at * channels_], chunk_.data(), first * channels_ * sizeof(float));
         if (first < static_cast<size_t>(want))
-            std::memcpy(ring_.data(), chunk_.data() + first * channels_, (want - first) * channels_ * sizeof(float));
+            std::memcpy(ring_.data(), chunk_.data() + first * channels_,
+                        (want - first) * channels_ * sizeof(float));
         head += static_cast<uint64_t>(want);
         maxFrames -= want;
         produced_.store(head, std::memory_order_release);

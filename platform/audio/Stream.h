@@ -17,7 +17,7 @@
 namespace platform::audio_detail {
 
 class StreamReader {
-public:
+  public:
     static constexpr int64_t kCapacity = 1 << 16;  // frames: about 1.4 s at 48 kHz
 
     explicit StreamReader(std::unique_ptr<StreamSource> source);
@@ -40,7 +40,7 @@ public:
     // Frames before `index` are no longer needed.
     void Consume(uint64_t index) { consumed_.store(index, std::memory_order_release); }
 
-private:
+  private:
     std::unique_ptr<StreamSource> source_;
     int channels_;
     int64_t passFrames_;

@@ -25,6 +25,8 @@ WavRecorder::~WavRecorder() {
     if (file_) sf_close(file_);
 }
 
-void WavRecorder::Write(const float* interleaved, int frames) { sf_writef_float(file_, interleaved, frames); }
+void WavRecorder::Write(const float* interleaved, int frames) {
+    sf_writef_float(file_, interleaved, frames);
+}
 
 }  // namespace platform

@@ -9,7 +9,7 @@ struct sf_private_tag;
 namespace platform {
 
 class WavRecorder {
-public:
+  public:
     // Null plus one logged line when the file cannot be created.
     static std::unique_ptr<WavRecorder> Open(const std::filesystem::path& path, int rate);
     ~WavRecorder();
@@ -17,7 +17,7 @@ public:
     WavRecorder& operator=(const WavRecorder&) = delete;
     void Write(const float* interleaved, int frames);
 
-private:
+  private:
     WavRecorder() = default;
     sf_private_tag* file_ = nullptr;
 };

@@ -55,11 +55,16 @@ public:
 
     // Bumped on every change of this transform or of any ancestor's placement.
     uint64_t version() const;
+    // Bumped on every change of any transform: lets a service skip a pass when nothing moved.
+    static uint64_t changeCount() { return changeCount_; }
 
 private:
     friend class GameObject;
     friend class Scene;
-    void Touch() { ++localVersion_; }
+    void Touch() {
+        ++localVersion_;
+        ++changeCount_;
+    }
     void DetachFromParent();
 
     GameObject* owner_;
@@ -69,6 +74,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t localVersion_ = 0;
+    inline static uint64_t changeCount_ = 0;
 };
 
 }  // namespace platform

@@ -28,14 +28,14 @@ void Collider2D::OnLayerChanged() {
     if (registered_ && world_) world_->RefilterFixtures(*this);
 }
 
-void Collider2D::ShapeChanged() {
-    if (registered_ && world_) world_->RebuildFixtures(*this);
+void Collider2D::Rebuild(bool reshapeOnly) {
+    if (registered_ && world_) world_->RebuildFixtures(*this, reshapeOnly);
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
-    ShapeChanged();
+    Rebuild(false);
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
@@ -45,7 +45,7 @@ void Collider2D::SetOffset(Vec2 offset) {
 
 void Collider2D::SetSharedMaterial(const PhysicsMaterial2D& material) {
     material_ = material;
-    ShapeChanged();
+    Rebuild(false);
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
@@ -60,7 +60,9 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 
 namespace {
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float a = 0;

@@ -22,17 +22,17 @@ class WorldImpl;
 
 // Receives a collider's convex pieces in its body's space, in world units.
 class ShapeSink {
-public:
+  public:
     virtual void AddCircle(Vec2 center, float radius) = 0;
     // Counter-clockwise or clockwise, convex, at most 8 points.
     virtual void AddPolygon(const Vec2* points, int count) = 0;
 
-protected:
+  protected:
     ~ShapeSink() = default;
 };
 
 class Collider2D : public Component {
-public:
+  public:
     Collider2D() = default;
     // A copy takes the settings; it gets fixtures of its own when enabled.
     Collider2D(const Collider2D& o);
@@ -56,13 +56,15 @@ public:
     void OnDisable() override;
     void OnLayerChanged() override;
 
-protected:
+  protected:
     // Emits the pieces of the shape; `toBody` maps the object's local space to the body's.
     virtual void BuildShape(const Affine2& toBody, ShapeSink& sink) const = 0;
-    // Call after a change of the shape's parameters.
-    void ShapeChanged();
+    // Call after a change of the shape's size or place.
+    void ShapeChanged() { Rebuild(true); }
 
-private:
+  private:
+    void Rebuild(bool reshapeOnly);
+
     friend class WorldImpl;
 
     bool isTrigger_ = false;
@@ -74,52 +76,52 @@ private:
     b2Body* body_ = nullptr;            // the rigidbody's body or its own static one
     bool ownsBody_ = false;
     std::vector<b2Fixture*> fixtures_;
-    Affine2 toBody_;               // object-to-body mapping the fixtures were built with
-    uint64_t syncedVersion_ = 0;   // transform version the fixtures match
-    size_t worldIndex_ = 0;        // position in the world's collider list
+    Affine2 toBody_;              // object-to-body mapping the fixtures were built with
+    uint64_t syncedVersion_ = 0;  // transform version the fixtures match
+    size_t worldIndex_ = 0;       // position in the world's collider list
     bool registered_ = false;
 };
 
 class CircleCollider2D : public ComponentT<CircleCollider2D, Collider2D> {
-public:
+  public:
     CircleCollider2D() = default;
     explicit CircleCollider2D(float radius) : radius_(radius) {}
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
-protected:
+  protected:
     void BuildShape(const Affine2& toBody, ShapeSink& sink) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 class BoxCollider2D : public ComponentT<BoxCollider2D, Collider2D> {
-public:
+  public:
     BoxCollider2D() = default;
     explicit BoxCollider2D(Vec2 size) : size_(size) {}
     Vec2 size() const { return size_; }
     void SetSize(Vec2 size);
 
-protected:
+  protected:
     void BuildShape(const Affine2& toBody, ShapeSink& sink) const override;
 
-private:
+  private:
     Vec2 size_{1, 1};
 };
 
 // A simple polygon (no crossing edges), convex or not; it is cut into convex pieces.
 class PolygonCollider2D : public ComponentT<PolygonCollider2D, Collider2D> {
-public:
+  public:
     PolygonCollider2D() = default;
     explicit PolygonCollider2D(std::vector<Vec2> points) : points_(std::move(points)) {}
     const std::vector<Vec2>& points() const { return points_; }
     void SetPoints(std::vector<Vec2> points);
 
-protected:
+  protected:
     void BuildShape(const Affine2& toBody, ShapeSink& sink) const override;
 
-private:
+  private:
     std::vector<Vec2> points_;
 };
 

@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
-b2RevoluteJoint* Revolute(b2Joint* j) { return static_cast<b2RevoluteJoint*>(j); }
+b2RevoluteJoint* Revolute(b2Joint* j) {
+    return static_cast<b2RevoluteJoint*>(j);
+}
 }  // namespace
 
 HingeJoint2D::HingeJoint2D(const HingeJoint2D& o)
@@ -78,11 +80,16 @@ void HingeJoint2D::SetUseLimits(bool on) {
 
 void HingeJoint2D::SetLimits(JointAngleLimits2D limits) {
     limits_ = limits;
-    if (joint_) Revolute(joint_)->SetLimits(limits.min * kDeg2Rad, std::max(limits.min, limits.max) * kDeg2Rad);
+    if (joint_)
+        Revolute(joint_)->SetLimits(limits.min * kDeg2Rad, std::max(limits.min, limits.max) * kDeg2Rad);
 }
 
-float HingeJoint2D::jointAngle() const { return joint_ ? Revolute(joint_)->GetJointAngle() * kRad2Deg : 0.0f; }
+float HingeJoint2D::jointAngle() const {
+    return joint_ ? Revolute(joint_)->GetJointAngle() * kRad2Deg : 0.0f;
+}
 
-float HingeJoint2D::jointSpeed() const { return joint_ ? Revolute(joint_)->GetJointSpeed() * kRad2Deg : 0.0f; }
+float HingeJoint2D::jointSpeed() const {
+    return joint_ ? Revolute(joint_)->GetJointSpeed() * kRad2Deg : 0.0f;
+}
 
 }  // namespace platform

@@ -14,7 +14,7 @@ class Rigidbody2D;
 class WorldImpl;
 
 struct JointMotor2D {
-    float motorSpeed = 0;         // degrees per second, counter-clockwise
+    float motorSpeed = 0;          // degrees per second, counter-clockwise
     float maxMotorTorque = 10000;  // mass × world units² per second²
 };
 
@@ -24,7 +24,7 @@ struct JointAngleLimits2D {
 };
 
 class HingeJoint2D : public ComponentT<HingeJoint2D> {
-public:
+  public:
     HingeJoint2D() = default;
     HingeJoint2D(const HingeJoint2D& o);
     ~HingeJoint2D() override;
@@ -60,7 +60,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class WorldImpl;
     void Rebuild();
 

@@ -54,6 +54,8 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     Names().names[static_cast<size_t>(layer)] = std::move(name);
 }
 
-void LayerMask::ResetLayerNames() { Names() = LayerNames(); }
+void LayerMask::ResetLayerNames() {
+    Names() = LayerNames();
+}
 
 }  // namespace platform

@@ -14,7 +14,7 @@ struct LayerMask {
 
     int value = 0;
     constexpr LayerMask() = default;
-    constexpr LayerMask(int mask) : value(mask) {}  // NOLINT: a mask reads as its bits
+    constexpr LayerMask(int mask) : value(mask) {}    // NOLINT: a mask reads as its bits
     constexpr operator int() const { return value; }  // NOLINT
 
     // Index of a named layer, or -1 when no layer has that name.

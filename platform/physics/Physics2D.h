@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit2D.h"
 
 namespace platform {
@@ -19,11 +20,14 @@ bool GetIgnoreLayerCollision(int layerA, int layerB);
 bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool on);
 
-Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask);
-std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, int layerMask);
-Collider2D* OverlapPoint(Vec2 point, int layerMask);
+Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask,
+                          QueryTriggers triggers = QueryTriggers::UseGlobal);
+std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, int layerMask,
+                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
+Collider2D* OverlapPoint(Vec2 point, int layerMask, QueryTriggers triggers = QueryTriggers::UseGlobal);
 // A zero distance or direction tests the circle at origin (an overlap).
-RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask);
+RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask,
+                        QueryTriggers triggers = QueryTriggers::UseGlobal);
 void SyncTransforms();
 }  // namespace Physics2D
 

@@ -26,7 +26,9 @@ using units::ToB2;
 
 namespace {
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < LayerMask::kLayerCount;
+}
 
 bool SamePose(Vec2 p, float degrees, const b2Body& body) {
     Vec2 bp = FromB2(body.GetPosition());
@@ -55,25 +57,35 @@ bool WillStayLive(const Component& c) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
-// Turns a collider's pieces into fixtures on its body.
-class FixtureSink : public ShapeSink {
-public:
-    FixtureSink(b2Body& body, const b2FixtureDef& def) : body_(body), def_(def) {}
-    std::vector<b2Fixture*> fixtures;
+// Collects a collider's pieces as Box2D shapes, in metres.
+class ShapeCollector : public ShapeSink {
+  public:
+    struct Piece {
+        b2Shape::Type type;
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        const b2Shape& shape() const {
+            return type == b2Shape::e_circle ? static_cast<const b2Shape&>(circle) : polygon;
+        }
+    };
+    std::vector<Piece> pieces;
 
     void AddCircle(Vec2 center, float radius) override {
         float r = radius * kToMeters;
         if (!(r >= 0.5f * b2_linearSlop)) return;  // too small to simulate (or NaN)
-        b2CircleShape s;
-        s.m_p = ToB2(center);
-        s.m_radius = r;
-        Make(s);
+        Piece& p = pieces.emplace_back();
+        p.type = b2Shape::e_circle;
+        p.circle.m_p = ToB2(center);
+        p.circle.m_radius = r;
     }
 
     void AddPolygon(const Vec2* points, int count) override {
@@ -81,28 +93,19 @@ public:
         b2Vec2 pts[b2_maxPolygonVertices];
         int n = 0;
         for (int i = 0; i < count && n < b2_maxPolygonVertices; ++i) {
-            b2Vec2 p = ToB2(points[i]);
-            if (n > 0 && b2DistanceSquared(p, pts[n - 1]) < b2_linearSlop * b2_linearSlop) continue;
-            pts[n++] = p;
+            b2Vec2 q = ToB2(points[i]);
+            if (n > 0 && b2DistanceSquared(q, pts[n - 1]) < b2_linearSlop * b2_linearSlop) continue;
+            pts[n++] = q;
         }
         while (n > 1 && b2DistanceSquared(pts[0], pts[n - 1]) < b2_linearSlop * b2_linearSlop) --n;
         if (n < 3) return;
         float area = 0;
         for (int i = 0; i < n; ++i) area += b2Cross(pts[i], pts[(i + 1) % n]);
         if (!(std::fabs(area) * 0.5f > b2_linearSlop * b2_linearSlop)) return;
-        b2PolygonShape s;
-        s.Set(pts, n);
-        Make(s);
+        Piece& p = pieces.emplace_back();
+        p.type = b2Shape::e_polygon;
+        p.polygon.Set(pts, n);
     }
-
-private:
-    void Make(const b2Shape& shape) {
-        b2FixtureDef d = def_;
-        d.shape = &shape;
-        fixtures.push_back(body_.CreateFixture(&d));
-    }
-    b2Body& body_;
-    b2FixtureDef def_;
 };
 
 }  // namespace
@@ -169,9 +172,11 @@ void WorldImpl::AddBody(Rigidbody2D& rb) {
     ApplyMass(rb);
     b2Body* b = rb.body_;
     if (b->GetType() == b2_dynamicBody) {
-        if (rb.pendingImpulse_.sqrMagnitude() > 0) b->ApplyLinearImpulseToCenter(ToB2(rb.pendingImpulse_), true);
+        if (rb.pendingImpulse_.sqrMagnitude() > 0)
+            b->ApplyLinearImpulseToCenter(ToB2(rb.pendingImpulse_), true);
         if (rb.pendingForce_.sqrMagnitude() > 0) b->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
-        if (rb.pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb.pendingAngularImpulse_ * kToMeters * kToMeters, true);
+        if (rb.pendingAngularImpulse_ != 0)
+            b->ApplyAngularImpulse(rb.pendingAngularImpulse_ * kToMeters * kToMeters, true);
         if (rb.pendingTorque_ != 0) b->ApplyTorque(rb.pendingTorque_ * kToMeters * kToMeters, true);
     }
     rb.pendingForce_ = rb.pendingImpulse_ = {};
@@ -236,7 +241,7 @@ void WorldImpl::AttachCollider(Collider2D& c) {
         c.ownsBody_ = true;
     }
     c.syncedVersion_ = c.transform().version();
-    RebuildFixtures(c);
+    RebuildFixtures(c, false);
 }
 
 void WorldImpl::DetachCollider(Collider2D& c) {
@@ -272,23 +277,42 @@ void WorldImpl::DestroyFixtures(Collider2D& c) {
     c.fixtures_.clear();
 }
 
-void WorldImpl::RebuildFixtures(Collider2D& c) {
+void WorldImpl::RebuildFixtures(Collider2D& c, bool reshapeOnly) {
     if (!c.body_) return;
-    DestroyFixtures(c);
     c.toBody_ = ToBodySpace(c);
-    b2FixtureDef d;
-    d.friction = c.material_.friction;
-    d.restitution = c.material_.bounciness;
-    d.isSensor = c.isTrigger_;
-    // Unit density gives the shape of the inertia; ApplyMass scales it to the body's mass.
-    // Triggers weigh nothing, so a wide sensing area does not slow a ball's spin.
-    d.density = c.isTrigger_ ? 0.0f : 1.0f;
-    d.filter.categoryBits = static_cast<uint16>(c.gameObject().layer());
-    d.filter.maskBits = 0xffff;
-    d.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    FixtureSink sink(*c.body_, d);
-    c.BuildShape(c.toBody_, sink);
-    c.fixtures_ = std::move(sink.fixtures);
+    ShapeCollector shapes;
+    c.BuildShape(c.toBody_, shapes);
+    bool inPlace = reshapeOnly && !c.fixtures_.empty() && shapes.pieces.size() == c.fixtures_.size();
+    for (size_t i = 0; inPlace && i < c.fixtures_.size(); ++i)
+        inPlace = c.fixtures_[i]->GetType() == shapes.pieces[i].type;
+    if (inPlace) {
+        // A resize keeps the fixtures, so a growing ball resting on the floor does not touch it
+        // anew; SetTransform to the same pose moves the broad-phase boxes to the new sizes.
+        for (size_t i = 0; i < c.fixtures_.size(); ++i) {
+            b2Shape* s = c.fixtures_[i]->GetShape();
+            if (s->GetType() == b2Shape::e_circle)
+                *static_cast<b2CircleShape*>(s) = shapes.pieces[i].circle;
+            else
+                *static_cast<b2PolygonShape*>(s) = shapes.pieces[i].polygon;
+        }
+        c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
+    } else {
+        DestroyFixtures(c);
+        b2FixtureDef d;
+        d.friction = c.material_.friction;
+        d.restitution = c.material_.bounciness;
+        d.isSensor = c.isTrigger_;
+        // Unit density gives the shape of the inertia; ApplyMass scales it to the body's mass.
+        // Triggers weigh nothing, so a wide sensing area does not slow a ball's spin.
+        d.density = c.isTrigger_ ? 0.0f : 1.0f;
+        d.filter.categoryBits = static_cast<uint16>(c.gameObject().layer());
+        d.filter.maskBits = 0xffff;
+        d.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        for (const ShapeCollector::Piece& p : shapes.pieces) {
+            d.shape = &p.shape();
+            c.fixtures_.push_back(c.body_->CreateFixture(&d));
+        }
+    }
     if (c.rigidbody_) ApplyMass(*c.rigidbody_);
 }
 
@@ -349,7 +373,8 @@ void WorldImpl::TryCreateJoint(HingeJoint2D& j) {
     if (j.connectedBody_.raw() && (!other || !other->body_ || other == rb)) return;
     Transform* otherT = other ? &other->transform() : nullptr;
     Vec2 anchorWorld = j.transform().TransformPoint(j.anchor_).xy();
-    if (j.autoConfigure_) j.connectedAnchor_ = otherT ? otherT->InverseTransformPoint(anchorWorld).xy() : anchorWorld;
+    if (j.autoConfigure_)
+        j.connectedAnchor_ = otherT ? otherT->InverseTransformPoint(anchorWorld).xy() : anchorWorld;
     Vec2 connectedWorld = otherT ? otherT->TransformPoint(j.connectedAnchor_).xy() : j.connectedAnchor_;
     // Body B is ours, so the motor's speed is our angular velocity relative to the other end.
     b2RevoluteJointDef d;
@@ -382,6 +407,7 @@ void WorldImpl::SayGoodbye(b2Joint* joint) {
 // --- The step -----------------------------------------------------------------------------------
 
 void WorldImpl::SyncTransforms() {
+    if (Transform::changeCount() == syncedChanges_) return;
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body_;
         Transform& t = rb->transform();
@@ -405,13 +431,19 @@ void WorldImpl::SyncTransforms() {
         uint64_t v = t.version();
         if (v == c.syncedVersion_) continue;
         c.syncedVersion_ = v;
+        if (NearestBody(c) != c.rigidbody_) {  // moved under another body, or out from one
+            DetachCollider(c);
+            AttachCollider(c);
+            continue;
+        }
         if (c.ownsBody_) {
             Vec2 p = t.position().xy();
             float r = t.rotation();
             if (!SamePose(p, r, *c.body_)) c.body_->SetTransform(ToB2(p), r * kDeg2Rad);
         }
-        if (!SameMapping(ToBodySpace(c), c.toBody_)) RebuildFixtures(c);
+        if (!SameMapping(ToBodySpace(c), c.toBody_)) RebuildFixtures(c, true);
     }
+    syncedChanges_ = Transform::changeCount();
 }
 
 void WorldImpl::ApplyMoves(float dt) {
@@ -420,9 +452,9 @@ void WorldImpl::ApplyMoves(float dt) {
         b2Body* b = rb->body_;
         rb->velocityBeforeMove_ = FromB2(b->GetLinearVelocity());
         rb->angularBeforeMove_ = b->GetAngularVelocity();
-        if (rb->hasMovePosition_) b->SetLinearVelocity(ToB2((rb->movePosition_ - FromB2(b->GetPosition())) / dt));
-        if (rb->hasMoveRotation_)
-            b->SetAngularVelocity((rb->moveRotation_ * kDeg2Rad - b->GetAngle()) / dt);
+        if (rb->hasMovePosition_)
+            b->SetLinearVelocity(ToB2((rb->movePosition_ - FromB2(b->GetPosition())) / dt));
+        if (rb->hasMoveRotation_) b->SetAngularVelocity((rb->moveRotation_ * kDeg2Rad - b->GetAngle()) / dt);
         b->SetAwake(true);
     }
 }
@@ -447,13 +479,14 @@ void WorldImpl::ApplyEffectors() {
             for (b2Fixture* f : area->fixtures_) {
                 b2Body* own = f->GetBody();
                 if (!own->IsEnabled()) continue;
-                ForEachOverlap(*f->GetShape(), own->GetTransform(), e->colliderMask, true, [&](b2Fixture* other) {
-                    b2Body* b = other->GetBody();
-                    if (b != own && b->GetType() == b2_dynamicBody && b->IsEnabled() &&
-                        std::find(pulled.begin(), pulled.end(), b) == pulled.end())
-                        pulled.push_back(b);
-                    return true;
-                });
+                ForEachOverlap(*f->GetShape(), own->GetTransform(), e->colliderMask, true,
+                               [&](b2Fixture* other) {
+                                   b2Body* b = other->GetBody();
+                                   if (b != own && b->GetType() == b2_dynamicBody && b->IsEnabled() &&
+                                       std::find(pulled.begin(), pulled.end(), b) == pulled.end())
+                                       pulled.push_back(b);
+                                   return true;
+                               });
             }
         }
         b2Vec2 centre = ToB2(e->transform().position().xy());
@@ -476,6 +509,8 @@ void WorldImpl::Step(float dt) {
 }
 
 void WorldImpl::WriteTransforms() {
+    uint64_t changesBeforeWrite = Transform::changeCount();
+    bool movedChildren = false;
     written_.clear();
     for (Rigidbody2D* rb : bodies) {
         b2Body* b = rb->body_;
@@ -484,6 +519,7 @@ void WorldImpl::WriteTransforms() {
         Vec2 p = FromB2(b->GetPosition());
         t.SetPosition({p.x, p.y, t.position().z});
         if (!b->IsFixedRotation() || b->GetAngularVelocity() != 0) t.SetRotation(b->GetAngle() * kRad2Deg);
+        movedChildren |= t.childCount() > 0;
         written_.push_back(rb);
     }
     // Versions are read after every write: a body may sit below another one.
@@ -491,6 +527,14 @@ void WorldImpl::WriteTransforms() {
         rb->syncedVersion_ = rb->transform().version();
         for (Collider2D* c : rb->colliders_) c->syncedVersion_ = c->transform().version();
     }
+    // Only our own writes happened since the sync: bodies and transforms agree, unless a body
+    // that was not written (asleep) sits below one that was. Anything else that moved in
+    // between is left for the next sync to find.
+    if (changesBeforeWrite != syncedChanges_) return;
+    if (movedChildren)
+        for (Rigidbody2D* rb : bodies)
+            if (rb->transform().version() != rb->syncedVersion_) return;
+    syncedChanges_ = Transform::changeCount();
 }
 
 // --- Contacts -----------------------------------------------------------------------------------
@@ -557,7 +601,9 @@ void WorldImpl::DispatchContacts() {
     for (const ContactEvent& e : pending) {
         for (bool sideA : {true, false}) {
             if (e.trigger) {
-                deliver(e, sideA, [](Component& comp, Collider2D&, Collider2D& other) { comp.OnTriggerEnter2D(other); });
+                deliver(e, sideA, [](Component& comp, Collider2D&, Collider2D& other) {
+                    comp.OnTriggerEnter2D(other);
+                });
                 continue;
             }
             // Box2D's normal points from a to b; ours points from the other collider to us.
@@ -600,7 +646,9 @@ PhysicsWorld& PhysicsWorld::Of(Host& host) {
     return host.AddService<PhysicsWorld>();
 }
 
-Vec2 PhysicsWorld::gravity() const { return impl_->def.gravity; }
+Vec2 PhysicsWorld::gravity() const {
+    return impl_->def.gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec2 g) {
     impl_->def.gravity = g;
@@ -651,34 +699,49 @@ void PhysicsWorld::SetLayerCollisionMask(int layer, int mask) {
     for (Collider2D* c : impl_->colliders) impl_->RefilterFixtures(*c);
 }
 
-bool PhysicsWorld::queriesHitTriggers() const { return impl_->def.queriesHitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool on) { impl_->def.queriesHitTriggers = on; }
-bool PhysicsWorld::autoSyncTransforms() const { return impl_->def.autoSyncTransforms; }
-void PhysicsWorld::SetAutoSyncTransforms(bool on) { impl_->def.autoSyncTransforms = on; }
+bool PhysicsWorld::queriesHitTriggers() const {
+    return impl_->def.queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool on) {
+    impl_->def.queriesHitTriggers = on;
+}
+bool PhysicsWorld::autoSyncTransforms() const {
+    return impl_->def.autoSyncTransforms;
+}
+void PhysicsWorld::SetAutoSyncTransforms(bool on) {
+    impl_->def.autoSyncTransforms = on;
+}
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncTransforms(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->SyncTransforms();
+}
 
-Collider2D* PhysicsWorld::OverlapCircle(Vec2 point, float radius, int layerMask) {
-    if (radius <= 0) return OverlapPoint(point, layerMask);
+bool WorldImpl::HitsTriggers(QueryTriggers t) const {
+    return t == QueryTriggers::UseGlobal ? def.queriesHitTriggers : t == QueryTriggers::Include;
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vec2 point, float radius, int layerMask, QueryTriggers triggers) {
+    if (radius <= 0) return OverlapPoint(point, layerMask, triggers);
     if (impl_->def.autoSyncTransforms) impl_->SyncTransforms();
     b2CircleShape s;
     s.m_radius = radius * kToMeters;
     b2Transform xf(ToB2(point), b2Rot(0));
     Collider2D* found = nullptr;
-    impl_->ForEachOverlap(s, xf, layerMask, impl_->def.queriesHitTriggers, [&](b2Fixture* f) {
+    impl_->ForEachOverlap(s, xf, layerMask, impl_->HitsTriggers(triggers), [&](b2Fixture* f) {
         found = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
         return false;
     });
     return found;
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, int layerMask) {
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 point, float radius, int layerMask,
+                                                        QueryTriggers triggers) {
     if (impl_->def.autoSyncTransforms) impl_->SyncTransforms();
     std::vector<Collider2D*> out;
     b2CircleShape s;
     s.m_radius = std::max(radius * kToMeters, 1e-6f);
     b2Transform xf(ToB2(point), b2Rot(0));
-    impl_->ForEachOverlap(s, xf, layerMask, impl_->def.queriesHitTriggers, [&](b2Fixture* f) {
+    impl_->ForEachOverlap(s, xf, layerMask, impl_->HitsTriggers(triggers), [&](b2Fixture* f) {
         auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
         return true;
@@ -686,15 +749,16 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 point, float radius
     return out;
 }
 
-Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask, QueryTriggers triggers) {
     if (impl_->def.autoSyncTransforms) impl_->SyncTransforms();
     struct Query : b2QueryCallback {
         WorldImpl* self;
         b2Vec2 p;
         int mask;
+        bool triggers;
         Collider2D* found = nullptr;
         bool ReportFixture(b2Fixture* f) override {
-            if (!self->Accepts(*f, mask, self->def.queriesHitTriggers) || !f->TestPoint(p)) return true;
+            if (!self->Accepts(*f, mask, triggers) || !f->TestPoint(p)) return true;
             found = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
             return false;
         }
@@ -702,6 +766,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
     q.self = impl_.get();
     q.p = ToB2(point);
     q.mask = layerMask;
+    q.triggers = impl_->HitsTriggers(triggers);
     b2AABB box;
     box.lowerBound = q.p;
     box.upperBound = q.p;
@@ -709,11 +774,12 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
     return q.found;
 }
 
-RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask) {
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                      int layerMask, QueryTriggers triggers) {
     RaycastHit2D hit;
     Vec2 dir = direction.normalized();
     if (distance <= 0 || dir.sqrMagnitude() == 0) {
-        if (Collider2D* c = OverlapCircle(origin, radius, layerMask)) {
+        if (Collider2D* c = OverlapCircle(origin, radius, layerMask, triggers)) {
             hit.collider = c;
             hit.rigidbody = c->attachedRigidbody();
             hit.point = origin;
@@ -736,11 +802,12 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
         b2Transform from;
         b2Vec2 travel;
         int mask;
+        bool triggers;
         float best = 2;
         b2Fixture* bestFixture = nullptr;
         b2Vec2 bestNormal;
         bool ReportFixture(b2Fixture* f) override {
-            if (!self->Accepts(*f, mask, self->def.queriesHitTriggers)) return true;
+            if (!self->Accepts(*f, mask, triggers)) return true;
             const b2Transform& xf = f->GetBody()->GetTransform();
             if (b2TestOverlap(circle, 0, f->GetShape(), 0, from, xf)) {
                 if (best > 0) {
@@ -769,6 +836,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     q.from = b2Transform(start, b2Rot(0));
     q.travel = travel;
     q.mask = layerMask;
+    q.triggers = impl_->HitsTriggers(triggers);
     impl_->world.QueryAABB(&q, box);
     if (!q.bestFixture) return hit;
     auto* c = reinterpret_cast<Collider2D*>(q.bestFixture->GetUserData().pointer);
@@ -798,9 +866,13 @@ void PhysicsWorld::Step(float dt) {
     w.DispatchContacts();
 }
 
-void PhysicsWorld::FixedStep(Host& host) { Step(host.time().fixedDeltaTime); }
+void PhysicsWorld::FixedStep(Host& host) {
+    Step(host.time().fixedDeltaTime);
+}
 
-int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount() - 1; }
+int PhysicsWorld::bodyCount() const {
+    return impl_->world.GetBodyCount() - 1;
+}
 
 int PhysicsWorld::contactCount() const {
     int n = 0;

@@ -20,6 +20,10 @@ class Collider2D;
 class Host;
 class WorldImpl;
 
+// Whether a query finds trigger colliders: as the world's queriesHitTriggers says, or always,
+// or never.
+enum class QueryTriggers { UseGlobal, Include, Ignore };
+
 struct PhysicsWorldDef {
     // World units per second squared: 9.81 m/s² with one metre per cell.
     Vec2 gravity{0, -9.81f * 64.0f};
@@ -34,7 +38,7 @@ struct PhysicsWorldDef {
 };
 
 class PhysicsWorld : public Service {
-public:
+  public:
     // A power of two, so converting positions between the two unit systems is exact.
     static constexpr float kUnitsPerMeter = 64.0f;
 
@@ -64,12 +68,15 @@ public:
 
     // --- Queries (world units; layerMask bit i = layer i) ---
     // The first collider found overlapping the circle, or null.
-    Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask);
-    std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, int layerMask);
-    Collider2D* OverlapPoint(Vec2 point, int layerMask);
+    Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask,
+                              QueryTriggers triggers = QueryTriggers::UseGlobal);
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 point, float radius, int layerMask,
+                                              QueryTriggers triggers = QueryTriggers::UseGlobal);
+    Collider2D* OverlapPoint(Vec2 point, int layerMask, QueryTriggers triggers = QueryTriggers::UseGlobal);
     // The nearest collider that a circle moving from origin along direction meets within
     // distance. A zero distance or a zero direction is an overlap test at origin.
-    RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask);
+    RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask,
+                            QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Moves bodies to transforms that code changed since the last step (see autoSyncTransforms).
     void SyncTransforms();
 
@@ -83,7 +90,7 @@ public:
 
     WorldImpl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<WorldImpl> impl_;
 };
 

@@ -18,7 +18,7 @@ enum class EffectorForceMode2D {
 };
 
 class PointEffector2D : public ComponentT<PointEffector2D> {
-public:
+  public:
     // Force in mass × world units per second², applied as a continuous force for the step.
     // Positive pulls towards the centre; negative pushes away.
     float forceMagnitude = 0;
@@ -38,7 +38,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class WorldImpl;
     WorldImpl* world_ = nullptr;
     size_t worldIndex_ = 0;

@@ -73,7 +73,9 @@ void Rigidbody2D::SetSimulated(bool on) {
     if (body_) body_->SetEnabled(on);
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : def_.velocity; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? FromB2(body_->GetLinearVelocity()) : def_.velocity;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     if (body_)
@@ -165,7 +167,9 @@ float Rigidbody2D::inertia() const {
     return central * kToUnits * kToUnits;
 }
 
-Vec2 Rigidbody2D::worldCenterOfMass() const { return body_ ? FromB2(body_->GetWorldCenter()) : position(); }
+Vec2 Rigidbody2D::worldCenterOfMass() const {
+    return body_ ? FromB2(body_->GetWorldCenter()) : position();
+}
 
 void Rigidbody2D::Sleep() {
     if (body_) body_->SetAwake(false);
@@ -175,6 +179,8 @@ void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-bool Rigidbody2D::IsSleeping() const { return body_ && !body_->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+    return body_ && !body_->IsAwake();
+}
 
 }  // namespace platform

@@ -28,16 +28,16 @@ struct Rigidbody2DDef {
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float mass = 1;
     float gravityScale = 1;
-    float drag = 0;            // linear damping, per second
+    float drag = 0;             // linear damping, per second
     float angularDrag = 0.05f;  // angular damping, per second
     bool freezeRotation = false;
     bool simulated = true;
-    Vec2 velocity;            // initial velocity
+    Vec2 velocity;              // initial velocity
     float angularVelocity = 0;  // initial, degrees per second
 };
 
 class Rigidbody2D : public ComponentT<Rigidbody2D> {
-public:
+  public:
     Rigidbody2D() = default;
     explicit Rigidbody2D(const Rigidbody2DDef& def) : def_(def) {}
     // A copy takes the settings; it gets a body of its own when enabled.
@@ -70,7 +70,7 @@ public:
     void SetVelocity(Vec2 v);
     float angularVelocity() const;  // degrees per second, counter-clockwise
     void SetAngularVelocity(float degreesPerSecond);
-    Vec2 position() const;  // the body's world position
+    Vec2 position() const;   // the body's world position
     float rotation() const;  // degrees
     // Moves the body during the next step (a kinematic body pushes what is in its way), then
     // leaves it with the velocity it had.
@@ -97,7 +97,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class WorldImpl;
 
     Rigidbody2DDef def_;  // settings, and the velocity to start with
@@ -111,7 +111,7 @@ private:
     bool hasMoveRotation_ = false;
     Vec2 movePosition_;
     float moveRotation_ = 0;
-    Vec2 velocityBeforeMove_;        // restored after a MovePosition step
+    Vec2 velocityBeforeMove_;  // restored after a MovePosition step
     float angularBeforeMove_ = 0;
     // Forces and impulses added before the body exists, applied when it is made.
     Vec2 pendingForce_, pendingImpulse_;

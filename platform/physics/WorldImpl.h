@@ -22,12 +22,16 @@ class Rigidbody2D;
 namespace units {
 constexpr float kToMeters = 1.0f / PhysicsWorld::kUnitsPerMeter;
 constexpr float kToUnits = PhysicsWorld::kUnitsPerMeter;
-inline b2Vec2 ToB2(Vec2 v) { return {v.x * kToMeters, v.y * kToMeters}; }
-inline Vec2 FromB2(const b2Vec2& v) { return {v.x * kToUnits, v.y * kToUnits}; }
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x * kToMeters, v.y * kToMeters};
+}
+inline Vec2 FromB2(const b2Vec2& v) {
+    return {v.x * kToUnits, v.y * kToUnits};
+}
 }  // namespace units
 
 class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
-public:
+  public:
     explicit WorldImpl(const PhysicsWorldDef& def);
     ~WorldImpl() override;
 
@@ -42,7 +46,8 @@ public:
     void RemoveEffector(PointEffector2D& e);
 
     // --- Shapes and mass ---
-    void RebuildFixtures(Collider2D& c);
+    // reshapeOnly: same pieces at new sizes, updated in place where possible.
+    void RebuildFixtures(Collider2D& c, bool reshapeOnly);
     void RefilterFixtures(Collider2D& c);
     void ApplyMass(Rigidbody2D& rb);
     void TryCreateJoint(HingeJoint2D& j);
@@ -63,6 +68,7 @@ public:
     template <class F>
     void ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int layerMask, bool triggers, F&& f);
     bool Accepts(const b2Fixture& f, int layerMask, bool triggers) const;
+    bool HitsTriggers(QueryTriggers t) const;
 
     // --- Box2D callbacks (during Step only; they only record) ---
     void BeginContact(b2Contact* contact) override;
@@ -72,7 +78,7 @@ public:
 
     PhysicsWorldDef def;
     b2World world;
-    b2Body* ground = nullptr;  // static body at the origin, the other end of world-pinned joints
+    b2Body* ground = nullptr;         // static body at the origin, the other end of world-pinned joints
     std::array<uint32_t, 32> matrix;  // bit j of row i: layers i and j collide
 
     std::vector<Rigidbody2D*> bodies;
@@ -90,7 +96,7 @@ public:
     };
     std::vector<ContactEvent> events;
 
-private:
+  private:
     template <class T>
     static void Enlist(std::vector<T*>& list, T& item) {
         item.worldIndex_ = list.size();
@@ -113,12 +119,16 @@ private:
     void DestroyFixtures(Collider2D& c);
     Rigidbody2D* NearestBody(const Collider2D& c) const;
     Affine2 ToBodySpace(const Collider2D& c) const;
-    std::vector<Rigidbody2D*> written_;  // scratch: bodies whose transforms the last step wrote
+    // Transform::changeCount() when bodies and transforms last agreed; changeCount_ + 1 is never
+    // a valid starting value, so the first sync always runs.
+    uint64_t syncedChanges_ = ~uint64_t{0};
+    std::vector<Rigidbody2D*> written_;       // scratch: bodies whose transforms the last step wrote
     std::vector<Ref<Component>> recipients_;  // scratch for dispatch
 };
 
 template <class F>
-void WorldImpl::ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int layerMask, bool triggers, F&& f) {
+void WorldImpl::ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int layerMask, bool triggers,
+                               F&& f) {
     struct Query : b2QueryCallback {
         WorldImpl* self;
         const b2Shape* shape;

@@ -31,9 +31,9 @@ void DrawList::AddQuad(const Texture* texture, BlendMode blend, const Vec2 (&p)[
     DrawBatch& b = BatchFor(texture, blend);
     int base = static_cast<int>(b.vertexCount);
     for (int i = 0; i < 4; ++i) vertices_.push_back({p[i], colors[i], uv[i]});
-    // Triangles (0 1 2) and (0 2 3): in this order the software back end recognises an
-    // axis-aligned pair as one rectangle and blits it, about five times faster than
-    // rasterising the two triangles.
+    // Triangles (0 1 2) and (0 2 3): the software rasteriser recognises this pattern as one
+    // quad (and an axis-aligned one as a rectangle to copy by rows); SDL's own software
+    // renderer does the same for this order only.
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     for (int i : idx) indices_.push_back(base + i);
     b.vertexCount += 4;

@@ -48,15 +48,19 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
     SDL_GetRendererInfo(b->renderer_, &info);
     b->name_ = info.name;
     b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    b->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        b->raster_ = std::make_unique<SoftwareRaster>();
+        b->name_ = "software";
+    }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     return b;
 }
 
 std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(int width, int height, std::string& error) {
     std::unique_ptr<RenderBackend> b(new RenderBackend());
-    std::string err;
-    if (!b->Resize(width, height, error)) return nullptr;
+    b->raster_ = std::make_unique<SoftwareRaster>();
+    b->raster_->Resize(width, height);
+    b->name_ = "software";
     return b;
 }
 
@@ -65,44 +69,29 @@ bool RenderBackend::Resize(int width, int height, std::string& error) {
         SDL_SetWindowSize(window_, width, height);
         return true;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        error = std::string("cannot create the offscreen surface: ") + SDL_GetError();
+    if (width <= 0 || height <= 0) {
+        error = "an offscreen surface needs a positive size, not " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        error = std::string("cannot create the software renderer: ") + SDL_GetError();
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    // Uploaded textures belong to the old renderer.
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
-    textures_.clear();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = surface;
-    renderer_ = r;
-    name_ = "software";
-    software_ = true;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    raster_->Resize(width, height);
     return true;
 }
 
 RenderBackend::~RenderBackend() {
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    if (present_) SDL_DestroyTexture(present_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void RenderBackend::OutputSize(int& width, int& height) const {
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
-        width = surface_ ? surface_->w : 1;
-        height = surface_ ? surface_->h : 1;
+    if (!renderer_) {
+        width = raster_->width();
+        height = raster_->height();
+        return;
     }
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) width = height = 1;
 }
 
 void RenderBackend::ToggleFullscreen() {
@@ -149,6 +138,14 @@ SDL_Texture* RenderBackend::Upload(const Texture& texture, bool& opaque) {
 void RenderBackend::Draw(const DrawList& list, Color background) {
     ++frame_;
     Color32 bg = Color32::From(background);
+    if (raster_) {
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        if (w != raster_->width() || h != raster_->height()) raster_->Resize(w, h);
+        raster_->Clear(bg);
+        raster_->Draw(list);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
@@ -195,13 +192,26 @@ void RenderBackend::SweepTextures() {
 }
 
 void RenderBackend::Finish() {
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
-        SDL_RenderFlush(renderer_);
+    if (!window_) return;
+    if (raster_) {
+        const Image& f = raster_->frame();
+        if (!present_ || presentW_ != f.width || presentH_ != f.height) {
+            if (present_) SDL_DestroyTexture(present_);
+            present_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+            presentW_ = f.width;
+            presentH_ = f.height;
+        }
+        if (present_) {
+            SDL_UpdateTexture(present_, nullptr, f.pixels.data(), f.width * 4);
+            SDL_SetTextureBlendMode(present_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, present_, nullptr, nullptr);
+        }
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 Image RenderBackend::Read() const {
+    if (raster_) return raster_->frame();
     Image img;
     OutputSize(img.width, img.height);
     img.pixels.resize(static_cast<size_t>(img.width) * img.height);

@@ -1,6 +1,7 @@
 #pragma once
-// Inside of the Renderer: the SDL window or offscreen surface, the upload cache of textures,
-// and the drawing of a DrawList. Only Renderer.cpp uses it.
+// Inside of the Renderer: an SDL window (its GPU renderer draws the DrawList, with an upload
+// cache of textures) or our software rasteriser (offscreen, or a window without a GPU
+// renderer, shown through one streaming texture). Only Renderer.cpp uses it.
 
 #include <cstdint>
 #include <memory>
@@ -9,10 +10,10 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Image.h"
+#include "platform/render/SoftwareRaster.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -30,7 +31,7 @@ public:
 
     // Clears to `background` and draws the batches in order.
     void Draw(const DrawList& list, Color background);
-    // Window: shows the frame. Offscreen: finishes drawing into the surface.
+    // Window: shows the frame. Offscreen: nothing left to do.
     void Finish();
     Image Read() const;
 
@@ -47,11 +48,14 @@ private:
     void SweepTextures();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;  // window only
+    // Drawing without a GPU: offscreen, or a window whose SDL renderer is software (the frame
+    // then reaches the window through one streaming texture).
+    std::unique_ptr<SoftwareRaster> raster_;
+    SDL_Texture* present_ = nullptr;
+    int presentW_ = 0, presentH_ = 0;
     bool videoStarted_ = false;
     bool vsync_ = false;
-    bool software_ = false;
     std::string name_;
     struct Uploaded {
         SDL_Texture* texture = nullptr;

@@ -69,6 +69,8 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>(std
         return;
     }
     impl_->backend->OutputSize(impl_->width, impl_->height);
+    Log::Info(std::string(hasWindow() ? "window " : "offscreen ") + std::to_string(impl_->width) + "x" +
+              std::to_string(impl_->height) + ", " + impl_->backend->name() + (vsync() ? ", vsync" : ""));
 }
 
 Renderer::~Renderer() {
@@ -126,11 +128,14 @@ Image Renderer::ReadPixels() const { return impl_->backend ? impl_->backend->Rea
 
 void Renderer::Render(Host& host) {
     if (!impl_->backend) return;
-    DrawScene(host.scene());
+    bool shot = false;
     if (impl_->screenshotPending) {
         long long f = impl_->screenshotFrame;
-        if ((f >= 0 && host.time().frameCount == f) || (f < 0 && host.quitRequested())) impl_->WriteScreenshot();
+        shot = (f >= 0 && host.time().frameCount == f) || (f < 0 && host.quitRequested());
     }
+    if (!shot && !impl_->settings.drawEveryFrame && !hasWindow()) return;
+    DrawScene(host.scene());
+    if (shot) impl_->WriteScreenshot();
     impl_->backend->Finish();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The host service that draws the world each frame (frame phase Render): the main camera's
 // view of every live drawable, sorted by sorting layer, order and creation. Two back ends:
-// a resizable window (accelerated when possible) or an offscreen software surface that
-// needs no display. Either can write a frame to a PNG.
+// a resizable window (accelerated when possible) or an offscreen frame drawn by our
+// software rasteriser, which needs no display and no SDL video at all. Either can write a
+// frame to a PNG.
 
 #include <memory>
 #include <string>
@@ -17,13 +18,16 @@ class Host;
 class Scene;
 
 struct RendererSettings {
-    bool window = false;  // false: offscreen software surface, no display needed
+    bool window = false;  // false: offscreen software frame, no display needed
     int width = 1280;     // window size, or the surface's size
     int height = 720;
     std::string title = "Ticles";
     bool vsync = true;
     bool software = false;  // a window drawn by the software renderer
     std::string fontPath = kDefaultFontPath;
+    // Offscreen: false draws only the frames a screenshot asks for (headless runs are about the
+    // game, and a software frame costs milliseconds). A window always draws.
+    bool drawEveryFrame = true;
 };
 
 struct RenderStats {

@@ -22,6 +22,43 @@ Edge Lerp(const Edge& a, const Edge& b, float t) {
             {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
             a.u + (b.u - a.u) * t};
 }
+// An untextured piece with anti-aliased sides: the core at full alpha, and a one-pixel band
+// on each side that fades to transparent.
+void Feathered(DrawContext& ctx, const Edge& a, const Edge& b, BlendMode blend) {
+    auto split = [](const Edge& e, Vec2& outerL, Vec2& coreL, Vec2& coreR, Vec2& outerR, Color32& core) {
+        Vec2 across = e.left - e.right;
+        float w = across.magnitude();
+        Vec2 d = w > 1e-4f ? across / w : Vec2{0, 0};
+        Vec2 mid = (e.left + e.right) * 0.5f;
+        float half = std::max(w * 0.5f - 0.5f, 0.0f);
+        coreL = mid + d * half;
+        coreR = mid - d * half;
+        outerL = mid + d * (half + 1.0f);
+        outerR = mid - d * (half + 1.0f);
+        core = e.color;
+        // Thinner than the feather: fade the whole piece by its width instead.
+        if (w < 1.0f) core.a = static_cast<uint8_t>(core.a * w);
+    };
+    Vec2 aoL, acL, acR, aoR, boL, bcL, bcR, boR;
+    Color32 ca, cb;
+    split(a, aoL, acL, acR, aoR, ca);
+    split(b, boL, bcL, bcR, boR, cb);
+    Color32 ta = ca, tb = cb;
+    ta.a = 0;
+    tb.a = 0;
+    const Vec2 uv[4] = {};
+    if (acL.x != acR.x || acL.y != acR.y || bcL.x != bcR.x || bcL.y != bcR.y) {
+        const Vec2 core[4] = {acL, bcL, bcR, acR};
+        const Color32 cc[4] = {ca, cb, cb, ca};
+        ctx.list.AddQuad(nullptr, blend, core, uv, cc);
+    }
+    const Vec2 left[4] = {aoL, boL, bcL, acL};
+    const Color32 lc[4] = {ta, tb, cb, ca};
+    ctx.list.AddQuad(nullptr, blend, left, uv, lc);
+    const Vec2 right[4] = {acR, bcR, boR, aoR};
+    const Color32 rc[4] = {ca, cb, tb, ta};
+    ctx.list.AddQuad(nullptr, blend, right, uv, rc);
+}
 }  // namespace
 
 void AddStrip(DrawContext& ctx, const std::vector<StripPoint>& points, const Texture* texture, BlendMode blend,
@@ -80,7 +117,7 @@ void AddStrip(DrawContext& ctx, const std::vector<StripPoint>& points, const Tex
         for (int r = 0; r < rows; ++r) {
             float va = r * rowSize, vb = std::min(1.0f, (r + 1) * rowSize);
             if (!texture) {
-                quad(a, b, 0, 0, va, vb);
+                Feathered(ctx, a, b, blend);
                 continue;
             }
             // Split the segment wherever u crosses a whole number: each piece is one tile or

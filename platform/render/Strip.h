@@ -17,7 +17,7 @@ struct StripPoint {
 };
 
 // `vRepeat`: how many times the texture repeats across the width. A null texture draws
-// flat colour (and ignores u).
+// flat colour (and ignores u) with sides anti-aliased over one pixel.
 void AddStrip(DrawContext& ctx, const std::vector<StripPoint>& points, const Texture* texture, BlendMode blend,
               float vRepeat = 1);
 

@@ -1,5 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/GameObject.h"

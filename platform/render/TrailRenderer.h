@@ -18,7 +18,7 @@ public:
     float time = 1;  // seconds a point stays
     float startWidth = 10, endWidth = 0;
     Color startColor = Color::white(), endColor = {1, 1, 1, 0};
-    float minVertexDistance = 2;  // world units between recorded points
+    float minVertexDistance = 4;  // world units between recorded points
     bool emitting = true;
     std::shared_ptr<Texture> texture;  // stretched once along the trail; null: flat colour
 

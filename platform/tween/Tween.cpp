@@ -92,29 +92,6 @@ void TweenHandle::Kill(bool complete) {
 
 namespace {
 
-template <class T>
-T FromTweenValue(const TweenValue& v);
-template <>
-float FromTweenValue<float>(const TweenValue& v) {
-    return v[0];
-}
-template <>
-int FromTweenValue<int>(const TweenValue& v) {
-    return static_cast<int>(std::lround(v[0]));
-}
-template <>
-Vec2 FromTweenValue<Vec2>(const TweenValue& v) {
-    return {v[0], v[1]};
-}
-template <>
-Vec3 FromTweenValue<Vec3>(const TweenValue& v) {
-    return {v[0], v[1], v[2]};
-}
-template <>
-Color FromTweenValue<Color>(const TweenValue& v) {
-    return {v[0], v[1], v[2], v[3]};
-}
-
 TweenHandle Start(Object& target, TweenState s, const char* what) {
     Tweener* tweener = Tweener::Find();
     if (tweener == nullptr) {
@@ -135,47 +112,13 @@ TweenState Basic(uint8_t dims, TweenValue end, float duration) {
     return s;
 }
 
-template <class T>
-TweenHandle Typed(Object& target, std::function<T()> get, std::function<void(T)> set, T end, float duration,
-                  uint8_t dims, const char* what, bool snappable = true) {
-    if (!get || !set) {
-        Log::Error(std::string("tween: a ") + what + " tween needs both a getter and a setter; not started");
-        return {};
-    }
-    TweenState s = Basic(dims, ToTweenValue(end), duration);
-    s.snappable = snappable;
-    s.get = [g = std::move(get)] { return ToTweenValue(g()); };
-    s.set = [f = std::move(set)](const TweenValue& v) { f(FromTweenValue<T>(v)); };
-    return Start(target, std::move(s), what);
-}
+using Property = detail::TweenProperty;
 
-// Getters and setters of a Transform's properties; the tween's target check keeps `t` valid.
-enum class Property { Position, LocalPosition, LocalScale, Rotation, LocalRotation };
-
+// Transform properties need no getter or setter: the Tweener sets them directly, and the
+// tween's target check keeps the pointer valid.
 void Bind(TweenState& s, Transform& transform, Property p) {
-    Transform* t = &transform;
-    switch (p) {
-        case Property::Position:
-            s.get = [t] { return ToTweenValue(t->position()); };
-            s.set = [t](const TweenValue& v) { t->SetPosition({v[0], v[1], v[2]}); };
-            break;
-        case Property::LocalPosition:
-            s.get = [t] { return ToTweenValue(t->localPosition()); };
-            s.set = [t](const TweenValue& v) { t->SetLocalPosition({v[0], v[1], v[2]}); };
-            break;
-        case Property::LocalScale:
-            s.get = [t] { return ToTweenValue(t->localScale()); };
-            s.set = [t](const TweenValue& v) { t->SetLocalScale({v[0], v[1], v[2]}); };
-            break;
-        case Property::Rotation:
-            s.get = [t] { return ToTweenValue(t->rotation()); };
-            s.set = [t](const TweenValue& v) { t->SetRotation(v[0]); };
-            break;
-        case Property::LocalRotation:
-            s.get = [t] { return ToTweenValue(t->localRotation()); };
-            s.set = [t](const TweenValue& v) { t->SetLocalRotation(v[0]); };
-            break;
-    }
+    s.transform = &transform;
+    s.property = p;
 }
 
 TweenHandle TransformTween(Transform& t, Property p, TweenValue end, uint8_t dims, float duration,
@@ -223,6 +166,18 @@ namespace Tween {
 TweenHandle Move(Transform& t, Vec3 end, float duration) {
     return TransformTween(t, Property::Position, ToTweenValue(end), 3, duration, "move");
 }
+TweenHandle MoveX(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::PositionX, ToTweenValue(end), 1, duration, "move");
+}
+TweenHandle MoveY(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::PositionY, ToTweenValue(end), 1, duration, "move");
+}
+TweenHandle LocalMoveX(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::LocalPositionX, ToTweenValue(end), 1, duration, "local move");
+}
+TweenHandle LocalMoveY(Transform& t, float end, float duration) {
+    return TransformTween(t, Property::LocalPositionY, ToTweenValue(end), 1, duration, "local move");
+}
 TweenHandle LocalMove(Transform& t, Vec3 end, float duration) {
     return TransformTween(t, Property::LocalPosition, ToTweenValue(end), 3, duration, "local move");
 }
@@ -259,35 +214,6 @@ TweenHandle ShakePosition(Transform& t, float duration, Vec3 strength, int vibra
     return Shake(t, Property::LocalPosition, duration, strength, vibrato, randomness, fadeOut);
 }
 
-TweenHandle Float(Object& target, std::function<float()> get, std::function<void(float)> set, float end,
-                  float duration) {
-    return Typed<float>(target, std::move(get), std::move(set), end, duration, 1, "float");
-}
-TweenHandle Int(Object& target, std::function<int()> get, std::function<void(int)> set, int end,
-                float duration) {
-    return Typed<int>(target, std::move(get), std::move(set), end, duration, 1, "int");
-}
-TweenHandle Vector2(Object& target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
-                    float duration) {
-    return Typed<Vec2>(target, std::move(get), std::move(set), end, duration, 2, "vector");
-}
-TweenHandle Vector3(Object& target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
-                    float duration) {
-    return Typed<Vec3>(target, std::move(get), std::move(set), end, duration, 3, "vector");
-}
-TweenHandle Color(Object& target, std::function<platform::Color()> get,
-                  std::function<void(platform::Color)> set, platform::Color end, float duration) {
-    return Typed<platform::Color>(target, std::move(get), std::move(set), end, duration, 4, "colour", false);
-}
-TweenHandle Fade(Object& target, std::function<float()> getAlpha, std::function<void(float)> setAlpha,
-                 float endAlpha, float duration) {
-    return Typed<float>(target, std::move(getAlpha), std::move(setAlpha), endAlpha, duration, 1, "fade");
-}
-TweenHandle AnchoredMove(Object& target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
-                         float duration) {
-    return Typed<Vec2>(target, std::move(get), std::move(set), end, duration, 2, "anchored move");
-}
-
 TweenHandle Text(Object& target, std::function<void(const std::string&)> set, std::string endText,
                  float duration, bool scramble) {
     if (!set) {
@@ -311,6 +237,24 @@ TweenHandle Text(Object& target, std::function<void(const std::string&)> set, st
 }
 
 }  // namespace Tween
+
+namespace detail {
+
+TweenHandle StartCustom(Object& target, uint8_t dims, bool snappable, std::function<TweenValue()> get,
+                        std::function<void(const TweenValue&)> set, const TweenValue& end, float duration,
+                        const char* what) {
+    if (!get || !set) {
+        Log::Error(std::string("tween: a ") + what + " tween needs both a getter and a setter; not started");
+        return {};
+    }
+    TweenState s = Basic(dims, end, duration);
+    s.snappable = snappable;
+    s.get = std::move(get);
+    s.set = std::move(set);
+    return Start(target, std::move(s), what);
+}
+
+}  // namespace detail
 
 // ---- Queries ------------------------------------------------------------------------------
 

@@ -14,10 +14,13 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -39,10 +42,11 @@ enum class RotateMode : uint8_t {
     Beyond360,  // numerically from the start angle to the end angle, full turns included
 };
 
-// Either value makes a tween loop forever; neither costs anything per loop.
+// SetLoops(kInfiniteLoops) or SetLoops(INT_MAX) loops forever; loops are counted, not
+// stepped through, so neither costs anything per loop.
 constexpr int kInfiniteLoops = -1;
 
-// Value tweens ease with this unless told otherwise; punch and shake use Linear.
+// Value tweens ease with this unless told otherwise; punch, shake and text reveal use Linear.
 constexpr Ease kDefaultEase = Ease::OutQuad;
 
 namespace detail {
@@ -111,6 +115,48 @@ class TweenHandle {
     uint32_t generation_ = 0;
 };
 
+namespace detail {
+
+template <class T>
+T FromTweenValue(const TweenValue& v) {
+    if constexpr (std::is_same_v<T, float>) return v[0];
+    if constexpr (std::is_same_v<T, int>) return static_cast<int>(std::lround(v[0]));
+    if constexpr (std::is_same_v<T, Vec2>) return {v[0], v[1]};
+    if constexpr (std::is_same_v<T, Vec3>) return {v[0], v[1], v[2]};
+    if constexpr (std::is_same_v<T, Color>) return {v[0], v[1], v[2], v[3]};
+}
+template <class T>
+constexpr uint8_t kDims = std::is_same_v<T, Vec2>    ? 2
+                          : std::is_same_v<T, Vec3>  ? 3
+                          : std::is_same_v<T, Color> ? 4
+                                                     : 1;
+
+// An empty std::function or a null function pointer is no callable.
+template <class F>
+bool Present(const F& f) {
+    if constexpr (std::is_constructible_v<bool, const F&>)
+        return static_cast<bool>(f);
+    else
+        return true;
+}
+
+TweenHandle StartCustom(Object& target, uint8_t dims, bool snappable, std::function<TweenValue()> get,
+                        std::function<void(const TweenValue&)> set, const TweenValue& end, float duration,
+                        const char* what);
+
+template <class T, class Get, class Set>
+TweenHandle Custom(Object& target, Get get, Set set, T end, float duration, const char* what) {
+    if (!Present(get) || !Present(set))
+        return StartCustom(target, kDims<T>, false, nullptr, nullptr, ToTweenValue(end), duration, what);
+    return StartCustom(
+        target, kDims<T>, !std::is_same_v<T, Color>,
+        [g = std::move(get)]() mutable { return ToTweenValue(static_cast<T>(g())); },
+        [f = std::move(set)](const TweenValue& v) mutable { f(FromTweenValue<T>(v)); }, ToTweenValue(end),
+        duration, what);
+}
+
+}  // namespace detail
+
 // Creating tweens on the current Host's Tweener. Without one installed, each call logs an
 // error and returns an inactive handle.
 namespace Tween {
@@ -118,6 +164,11 @@ namespace Tween {
 // Transform tweens; targets the Transform.
 TweenHandle Move(Transform& t, Vec3 end, float duration);
 TweenHandle LocalMove(Transform& t, Vec3 end, float duration);
+// One coordinate only; the others stay free for other code to change meanwhile.
+TweenHandle MoveX(Transform& t, float end, float duration);
+TweenHandle MoveY(Transform& t, float end, float duration);
+TweenHandle LocalMoveX(Transform& t, float end, float duration);
+TweenHandle LocalMoveY(Transform& t, float end, float duration);
 TweenHandle Rotate(Transform& t, float endDegrees, float duration, RotateMode mode = RotateMode::Fast);
 TweenHandle LocalRotate(Transform& t, float endDegrees, float duration, RotateMode mode = RotateMode::Fast);
 // Local scale.
@@ -130,9 +181,9 @@ TweenHandle Scale(Transform& t, float end, float duration);
 // exactly at the start value.
 TweenHandle PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 TweenHandle PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-// Shake: jumps between random offsets up to `strength`, about `vibrato` times per second, in
-// the xy plane; each new direction is the opposite of the last one turned by up to
-// `randomness` degrees (0: back and forth on one line; 180: anywhere). With fadeOut the
+// Shake: moves between random offsets up to `strength` in the xy plane, back and forth
+// `vibrato` times per second; each new direction is the opposite of the last one turned by up
+// to `randomness` degrees (0: back and forth on one line; 180: anywhere). With fadeOut the
 // offsets shrink towards the end. Always ends exactly at the start value. Random draws come
 // from the Host's seeded generator, so headless runs repeat.
 TweenHandle ShakeScale(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
@@ -143,23 +194,41 @@ TweenHandle ShakePosition(Transform& t, float duration, Vec3 strength, int vibra
                           float randomness = 90, bool fadeOut = true);
 
 // Generic tweens for properties the tween facility does not know: the renderer, UI and audio
-// wrap these. The getter is read once, when the tween starts.
-TweenHandle Float(Object& target, std::function<float()> get, std::function<void(float)> set, float end,
-                  float duration);
-TweenHandle Int(Object& target, std::function<int()> get, std::function<void(int)> set, int end,
-                float duration);
-TweenHandle Vector2(Object& target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
-                    float duration);
-TweenHandle Vector3(Object& target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
-                    float duration);
-TweenHandle Color(Object& target, std::function<platform::Color()> get,
-                  std::function<void(platform::Color)> set, platform::Color end, float duration);
+// wrap these. `get` and `set` are any callables (lambdas, std::function) that read and write
+// the value; the getter is read once, when the tween starts. They are templates so that the
+// setter is called without a second indirection every frame.
+template <class Get, class Set>
+TweenHandle Float(Object& target, Get get, Set set, float end, float duration) {
+    return detail::Custom<float>(target, std::move(get), std::move(set), end, duration, "float");
+}
+template <class Get, class Set>
+TweenHandle Int(Object& target, Get get, Set set, int end, float duration) {
+    return detail::Custom<int>(target, std::move(get), std::move(set), end, duration, "int");
+}
+template <class Get, class Set>
+TweenHandle Vector2(Object& target, Get get, Set set, Vec2 end, float duration) {
+    return detail::Custom<Vec2>(target, std::move(get), std::move(set), end, duration, "vector");
+}
+template <class Get, class Set>
+TweenHandle Vector3(Object& target, Get get, Set set, Vec3 end, float duration) {
+    return detail::Custom<Vec3>(target, std::move(get), std::move(set), end, duration, "vector");
+}
+// Colours never snap.
+template <class Get, class Set>
+TweenHandle Color(Object& target, Get get, Set set, platform::Color end, float duration) {
+    return detail::Custom<platform::Color>(target, std::move(get), std::move(set), end, duration, "colour");
+}
 // Opacity (a colour's alpha, a group's opacity).
-TweenHandle Fade(Object& target, std::function<float()> getAlpha, std::function<void(float)> setAlpha,
-                 float endAlpha, float duration);
+template <class Get, class Set>
+TweenHandle Fade(Object& target, Get getAlpha, Set setAlpha, float endAlpha, float duration) {
+    return detail::Custom<float>(target, std::move(getAlpha), std::move(setAlpha), endAlpha, duration,
+                                 "fade");
+}
 // A UI rectangle's anchored position.
-TweenHandle AnchoredMove(Object& target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
-                         float duration);
+template <class Get, class Set>
+TweenHandle AnchoredMove(Object& target, Get get, Set set, Vec2 end, float duration) {
+    return detail::Custom<Vec2>(target, std::move(get), std::move(set), end, duration, "anchored move");
+}
 // Reveals endText left to right, one character (UTF-8 code point) at a time. With scramble, each
 // position not yet revealed whose final character is a digit shows a random digit, and other
 // unrevealed characters show as they are, so the text keeps its length (a score counting up);

@@ -11,9 +11,27 @@
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
 
+namespace platform {
+class Transform;
+}
+
 namespace platform::detail {
 
 enum class TweenKind : uint8_t { Value, Punch, Shake, Text };
+
+// Transform properties are set directly; anything else goes through the setter.
+enum class TweenProperty : uint8_t {
+    Custom,
+    Position,
+    PositionX,
+    PositionY,
+    LocalPosition,
+    LocalPositionX,
+    LocalPositionY,
+    LocalScale,
+    Rotation,
+    LocalRotation,
+};
 
 struct TextReveal {
     std::function<void(const std::string&)> set;
@@ -24,55 +42,54 @@ struct TextReveal {
 };
 
 struct TweenState {
-    // Identity.
-    uint32_t slot = 0;  // the handle slot in the owning Tweener
-    Ref<Object> target;
-    uint32_t targetSlot = 0;  // the target's identity, kept for the per-target count
-    uint32_t targetGeneration = 0;
-    std::string id;
-
-    // What it sets. The getter is read once, at the start.
+    // Fields read every frame come first, so that the update touches few cache lines per tween.
+    bool alive = true;
+    bool started = false;
     TweenKind kind = TweenKind::Value;
-    uint8_t dims = 1;            // how many of the four floats carry the value
-    bool snappable = true;       // false for colours
-    bool shortestAngle = false;  // a rotation that turns the short way
-    std::function<TweenValue()> get;
-    std::function<void(const TweenValue&)> set;
-    std::function<void()> onComplete;
-    std::unique_ptr<TextReveal> text;
-
-    // Settings.
-    float duration = 0;
-    float delay = 0;  // counts down to 0 before the start
+    TweenProperty property = TweenProperty::Custom;
+    uint8_t dims = 1;  // how many of the four floats carry the value
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;  // total plays; negative: forever
     bool realTime = false;
     bool snapping = false;
-    bool relative = false;
-    bool hasFrom = false;  // start and end were fixed by From
-
+    bool snappable = true;  // false for colours
+    int swings = 1;         // punch half-waves or shake segments, fixed at the start
+    int loops = 1;          // total plays; negative: forever
+    float duration = 0;
+    float delay = 0;     // counts down to 0 before the start
+    float position = 0;  // seconds into the current loop, in [0, duration)
+    int64_t completedLoops = 0;
+    // The target's identity: alive while the object table holds this generation in its slot.
+    uint32_t targetSlot = 0;
+    uint32_t targetGeneration = 0;
+    Ref<Object> target;
+    Transform* transform = nullptr;  // the target, for Transform properties
+    std::function<void(const TweenValue&)> set;
     // Values: start and end as read or given; for punch and shake, start is the rest value and
     // strength the size of the motion.
     TweenValue start{};
     TweenValue end{};
     TweenValue strength{};
-    float vibrato = 0;
     float elasticity = 1;
-    float randomness = 0;
-    bool fadeOut = true;
-
-    // Progress.
-    bool alive = true;
-    bool started = false;
-    float position = 0;  // seconds into the current loop, in [0, duration)
-    int64_t completedLoops = 0;
 
     // Shake: the segment being played, between two offsets drawn at random.
     int shakeSegment = -1;  // -1: no segment drawn yet in this loop
     float shakeAngle = 0;   // direction of shakeTo, degrees
+    float randomness = 0;
+    bool fadeOut = true;
     TweenValue shakeFrom{};
     TweenValue shakeTo{};
+
+    // Read at the start or the end only.
+    bool relative = false;
+    bool shortestAngle = false;  // a rotation that turns the short way
+    bool hasFrom = false;        // start and end were fixed by From
+    float vibrato = 0;
+    uint32_t slot = 0;  // the handle slot in the owning Tweener
+    std::function<TweenValue()> get;
+    std::function<void()> onComplete;
+    std::unique_ptr<TextReveal> text;
+    std::string id;
 
     bool infinite() const { return loops < 0; }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Host.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 
@@ -13,21 +14,101 @@ using detail::TweenValue;
 
 namespace {
 
+constexpr size_t kPrefetchAhead = 4;
+
 // Half-waves of a punch, segments of a shake: `vibrato` full swings per second.
-int Swings(const TweenState& t, int least) {
+int Swings(const TweenState& t) {
     long n = std::lround(2.0f * t.vibrato * t.duration);
-    return static_cast<int>(std::max<long>(least, n));
+    return static_cast<int>(std::max<long>(t.kind == TweenKind::Shake ? 2 : 1, n));
+}
+
+// sin(pi u) for u in [0, 1] by Bhaskara's formula: within 0.002 of the sine, exact at 0, 1/2
+// and 1, and several times cheaper; a punch only has to look like a swing.
+float HalfSine(float u) {
+    float p = u * (1.0f - u);
+    return 16.0f * p / (5.0f - 4.0f * p);
 }
 
 // Offset of a punch at eased progress e, as a fraction of the punch: half-sine swings that
 // alternate sides and shrink linearly; the swings back past the start are scaled by elasticity.
 float PunchWave(const TweenState& t, float e) {
     if (!(e > 0.0f) || e >= 1.0f) return 0.0f;
-    int halfWaves = Swings(t, 1);
+    int halfWaves = t.swings;
     float x = e * static_cast<float>(halfWaves);
     int i = std::min(static_cast<int>(x), halfWaves - 1);
-    float w = std::sin(kPi * (x - static_cast<float>(i))) * (1.0f - static_cast<float>(i) / halfWaves);
+    float w = HalfSine(x - static_cast<float>(i)) * (1.0f - static_cast<float>(i) / halfWaves);
     return i % 2 == 1 ? -w * t.elasticity : w;
+}
+
+TweenValue Read(const TweenState& t) {
+    const Transform* tf = t.transform;
+    switch (t.property) {
+        case detail::TweenProperty::Custom:
+            break;
+        case detail::TweenProperty::Position:
+            return detail::ToTweenValue(tf->position());
+        case detail::TweenProperty::PositionX:
+            return detail::ToTweenValue(tf->position().x);
+        case detail::TweenProperty::PositionY:
+            return detail::ToTweenValue(tf->position().y);
+        case detail::TweenProperty::LocalPosition:
+            return detail::ToTweenValue(tf->localPosition());
+        case detail::TweenProperty::LocalPositionX:
+            return detail::ToTweenValue(tf->localPosition().x);
+        case detail::TweenProperty::LocalPositionY:
+            return detail::ToTweenValue(tf->localPosition().y);
+        case detail::TweenProperty::LocalScale:
+            return detail::ToTweenValue(tf->localScale());
+        case detail::TweenProperty::Rotation:
+            return detail::ToTweenValue(tf->rotation());
+        case detail::TweenProperty::LocalRotation:
+            return detail::ToTweenValue(tf->localRotation());
+    }
+    return t.get ? t.get() : TweenValue{};
+}
+
+void Write(const TweenState& t, const TweenValue& v) {
+    Transform* tf = t.transform;
+    switch (t.property) {
+        case detail::TweenProperty::Custom:
+            t.set(v);
+            return;
+        case detail::TweenProperty::Position:
+            tf->SetPosition({v[0], v[1], v[2]});
+            return;
+        case detail::TweenProperty::PositionX: {
+            Vec3 p = tf->position();
+            tf->SetPosition({v[0], p.y, p.z});
+            return;
+        }
+        case detail::TweenProperty::PositionY: {
+            Vec3 p = tf->position();
+            tf->SetPosition({p.x, v[0], p.z});
+            return;
+        }
+        case detail::TweenProperty::LocalPosition:
+            tf->SetLocalPosition({v[0], v[1], v[2]});
+            return;
+        case detail::TweenProperty::LocalPositionX: {
+            Vec3 p = tf->localPosition();
+            tf->SetLocalPosition({v[0], p.y, p.z});
+            return;
+        }
+        case detail::TweenProperty::LocalPositionY: {
+            Vec3 p = tf->localPosition();
+            tf->SetLocalPosition({p.x, v[0], p.z});
+            return;
+        }
+        case detail::TweenProperty::LocalScale:
+            tf->SetLocalScale({v[0], v[1], v[2]});
+            return;
+        case detail::TweenProperty::Rotation:
+            tf->SetRotation(v[0]);
+            return;
+        case detail::TweenProperty::LocalRotation:
+            tf->SetLocalRotation(v[0]);
+            return;
+    }
 }
 
 }  // namespace
@@ -39,7 +120,8 @@ Tweener* Tweener::Find() {
 }
 
 RandomGenerator& Tweener::random() {
-    return Host::HasCurrent() ? Host::Current().random() : fallbackRandom_;
+    if (random_ == nullptr) random_ = Host::HasCurrent() ? &Host::Current().random() : &fallbackRandom_;
+    return *random_;
 }
 
 void Tweener::AfterUpdate(Host& host) {
@@ -48,9 +130,16 @@ void Tweener::AfterUpdate(Host& host) {
 
 void Tweener::Update(float deltaTime, float unscaledDeltaTime) {
     ++busy_;
-    for (TweenState& t : tweens_) {  // tweens_ does not grow while busy
+    const size_t n = tweens_.size();  // tweens_ does not grow while busy
+    const std::vector<uint32_t>& generations = detail::Slots().generations;  // what Ref checks, read once
+    for (size_t i = 0; i < n; ++i) {
+        // The tweens are read in order and the hardware streams them in; the transforms they
+        // set lie all over the heap, so ask for those a few tweens ahead.
+        if (i + kPrefetchAhead < n)
+            if (const Transform* ahead = tweens_[i + kPrefetchAhead].transform) __builtin_prefetch(ahead, 1);
+        TweenState& t = tweens_[i];
         if (!t.alive) continue;
-        if (!t.target) {  // the target was destroyed: end without a final value or callback
+        if (generations[t.targetSlot] != t.targetGeneration) {  // the target was destroyed: end silently
             Retire(t);
             continue;
         }
@@ -93,8 +182,9 @@ void Tweener::Advance(TweenState& t, float dt) {
 
 void Tweener::Begin(TweenState& t) {
     t.started = true;
+    t.swings = Swings(t);
     if (t.kind == TweenKind::Text || t.hasFrom) return;
-    TweenValue now = t.get ? t.get() : TweenValue{};
+    TweenValue now = Read(t);
     t.start = now;
     if (t.kind != TweenKind::Value) return;
     if (t.relative) {
@@ -111,30 +201,27 @@ void Tweener::Begin(TweenState& t) {
 void Tweener::Apply(TweenState& t, int64_t loop, float p) {
     bool backwards = t.loopType == LoopType::Yoyo && loop % 2 == 1;
     float e = Evaluate(t.ease, backwards ? 1.0f - p : p);
-    TweenValue v{};
+    // All four lanes are computed whatever the value's size: unused lanes are ignored by the
+    // setter, and a fixed count keeps the loop free of branches.
+    TweenValue v;
     switch (t.kind) {
         case TweenKind::Value: {
             // a * (1 - e) + b * e is exactly a at e = 0 and exactly b at e = 1.
             float shift = t.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
-            for (int i = 0; i < t.dims; ++i) {
-                float a = t.start[i], b = t.end[i];
-                if (shift != 0.0f) {
-                    float c = (b - a) * shift;
-                    a += c;
-                    b += c;
-                }
-                v[i] = a * (1.0f - e) + b * e;
+            for (int i = 0; i < 4; ++i) {
+                float a = t.start[i], b = t.end[i], c = (b - a) * shift;
+                v[i] = (a + c) * (1.0f - e) + (b + c) * e;
             }
             break;
         }
         case TweenKind::Punch: {
             float w = PunchWave(t, e);
-            for (int i = 0; i < t.dims; ++i) v[i] = t.start[i] + t.strength[i] * w;
+            for (int i = 0; i < 4; ++i) v[i] = t.start[i] + t.strength[i] * w;
             break;
         }
         case TweenKind::Shake: {
             TweenValue o = ShakeOffset(t, e);
-            for (int i = 0; i < t.dims; ++i) v[i] = t.start[i] + o[i];
+            for (int i = 0; i < 4; ++i) v[i] = t.start[i] + o[i];
             break;
         }
         case TweenKind::Text:
@@ -143,12 +230,12 @@ void Tweener::Apply(TweenState& t, int64_t loop, float p) {
     }
     if (t.snapping && t.snappable)
         for (int i = 0; i < t.dims; ++i) v[i] = std::round(v[i]);
-    t.set(v);
+    Write(t, v);
 }
 
 TweenValue Tweener::ShakeOffset(TweenState& t, float e) {
     if (!(e > 0.0f) || e >= 1.0f) return {};
-    int segments = Swings(t, 2);
+    int segments = t.swings;
     float x = e * static_cast<float>(segments);
     int seg = std::min(static_cast<int>(x), segments - 1);
     if (seg < t.shakeSegment) t.shakeSegment = -1;  // played backwards (yoyo): walk again from the start
@@ -258,6 +345,7 @@ TweenHandle Tweener::Add(TweenState state) {
 
 void Tweener::EndBusy() {
     if (--busy_ > 0) return;
+    random_ = nullptr;
     if (anyRetired_) {
         anyRetired_ = false;
         // Stable compaction keeps creation order, which decides who wins on a shared property.
@@ -312,11 +400,11 @@ void Tweener::Kill(uint32_t slot, uint32_t generation, bool complete) {
 void Tweener::SetFrom(uint32_t slot, uint32_t generation, const TweenValue& from) {
     ++busy_;
     TweenState* t = Lookup(slot, generation);
-    if (t && !t->started && t->kind == TweenKind::Value && t->get && t->target) {
-        t->end = t->get();
+    if (t && !t->started && t->kind == TweenKind::Value && t->target) {
+        t->end = Read(*t);
         t->start = from;
         t->hasFrom = true;
-        t->set(from);
+        Write(*t, from);
     }
     EndBusy();
 }

@@ -88,7 +88,8 @@ class Tweener final : public Service, public Object {
     int busy_ = 0;
     int active_ = 0;
     bool anyRetired_ = false;
-    RandomGenerator fallbackRandom_;  // when no Host is running (benchmarks)
+    RandomGenerator* random_ = nullptr;  // the Host's generator, looked up once per busy section
+    RandomGenerator fallbackRandom_;     // when no Host is running
 };
 
 }  // namespace platform

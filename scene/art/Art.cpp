@@ -42,7 +42,10 @@ void Art::Build(float ppu) {
     for (auto& t : DrawParticles(PixelsFor(kParticle, ppu))) particles_.push_back(Make(t, kParticle));
     goal_ = Make(DrawGoalLine(PixelsFor(kGoalWidth, ppu), PixelsFor(kCell, ppu)), kCell);
     background_ = Make(DrawBackgroundTile(PixelsFor(kBackground, ppu)), kBackground);
-    glow_ = Make(DrawGlow(PixelsFor(kParticle, ppu)), kParticle);
+    auto glow = DrawGlow(PixelsFor(kParticle, ppu));
+    // A smooth gradient looks the same sampled nearest, and emitters draw it at every size.
+    glow->filterMode = platform::FilterMode::Point;
+    glow_ = Make(glow, kParticle);
     path_ = DrawPathDots(PixelsFor(16, ppu), PixelsFor(8, ppu));
 }
 

@@ -15,7 +15,7 @@ public:
     // World sizes the pictures are drawn for.
     static constexpr float kCell = 64;        // a block cell, a spike cell
     static constexpr float kBall = 68;        // a hero's diameter
-    static constexpr float kParticle = 28;    // a ticle, glow included
+    static constexpr float kParticle = 32;    // a ticle, glow included (36 pixels at 720p: one texel each)
     static constexpr float kBackground = 256; // one background tile
     static constexpr float kGoalWidth = 24;   // goal line tile: kGoalWidth x kCell, repeats upward
 

@@ -40,7 +40,7 @@ fs::path TempFile(const std::string& name) {
 TEST(Options, BadOptionsExitWithTwo) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--frames", "x"}, {"--frames", "-3"}, {"--touch-at", "1,,2"}, {"--touch-at", "a"},
-             {"--click", "btnPortadaPlay"}, {"--click", "@5"}, {"--click", "id@-1"}, {"--fps", "0"}}) {
+             {"--click", "btnPortadaPlay"}, {"--click", "@5"}, {"--click", "id@-1"}, {"--fps", "0"}, {"--scene", "nowhere"}}) {
         app::ParseResult r = Parse(bad);
         EXPECT_FALSE(r.options) << bad[0];
         EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
@@ -91,4 +91,27 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
     auto state = nlohmann::json::parse(dumps[0]);
     EXPECT_EQ(state["frame"], 400);
     EXPECT_EQ(state["game"]["state"], "Live");
+}
+
+// The showcase screenshot of a run asked for a window where there is no display (the test
+// environment sets SDL's dummy video driver): one warning, then the run goes on headless.
+TEST(App, ShowcaseScreenshotWithoutADisplay) {
+    fs::path shot = TempFile("showcase.png");
+    app::ParseResult r = Parse({"--quiet", "--no-prefs", "--scene", "showcase", "--frames", "20", "--screenshot",
+                                shot.string()});
+    ASSERT_TRUE(r.options);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(app::Run(*r.options), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("running headless"), std::string::npos) << err;
+    std::string png = Slurp(shot);
+    fs::remove(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1280);  // IHDR width and height
+    EXPECT_EQ(be32(20), 720);
 }

@@ -56,6 +56,10 @@ void RenderChord(StereoBuffer& out, const InstrumentDef& def, size_t start, floa
     const float fmCoef = std::exp(-1.0f / (std::max(def.fmDecay, 1e-3f) * SAMPLE_RATE));
     float fmIndex = def.fmIndex;
     float bend = 1.0f;  // vibrato as a pitch factor
+    // FM at ratio 1 has a sideband at 0 Hz: a DC step at every note, which would thump and read
+    // as a kick to a beat detector. A one-pole high-pass near 20 Hz removes it.
+    const float dcPole = 1.0f - 2.0f * PI * 20.0f / SAMPLE_RATE;
+    float dcInL = 0.0f, dcOutL = 0.0f, dcInR = 0.0f, dcOutR = 0.0f;
     const float fadeFrames = 0.003f * SAMPLE_RATE;
 
     for (size_t i = start; i < end; ++i) {
@@ -79,11 +83,10 @@ void RenderChord(StereoBuffer& out, const InstrumentDef& def, size_t start, floa
             for (Voice& v : voices) {
                 const float step = v.hz * bend / SAMPLE_RATE;
                 v.modPhase += step * def.fmRatio;
-                v.modPhase -= std::floor(v.modPhase);
+                if (v.modPhase >= 1.0f) v.modPhase -= 1.0f;
                 v.carrierPhase += step;
-                v.carrierPhase -= std::floor(v.carrierPhase);
-                const float s =
-                    std::sin(2.0f * PI * v.carrierPhase + fmIndex * std::sin(2.0f * PI * v.modPhase));
+                if (v.carrierPhase >= 1.0f) v.carrierPhase -= 1.0f;
+                const float s = SineCycles(v.carrierPhase + fmIndex * (0.5f / PI) * SineCycles(v.modPhase));
                 l += s * v.gainLeft;
                 r += s * v.gainRight;
             }
@@ -103,6 +106,12 @@ void RenderChord(StereoBuffer& out, const InstrumentDef& def, size_t start, floa
         // A 3 ms fade at the very end keeps a cut tail from clicking.
         const float fadeOut = std::min(1.0f, static_cast<float>(length - n) / fadeFrames);
         const float e = env.Next() * level * fadeOut;
+        dcOutL = l - dcInL + dcPole * dcOutL;
+        dcInL = l;
+        l = dcOutL;
+        dcOutR = r - dcInR + dcPole * dcOutR;
+        dcInR = r;
+        r = dcOutR;
         if (mono) {
             const float y = filterL.Low(l) * e;
             out.left[i] += y * monoLeft;

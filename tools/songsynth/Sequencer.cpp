@@ -46,12 +46,19 @@ int CompactDegree(int degree) {
     return d > 3 ? d - 7 : d;
 }
 
+// Registers, as the MIDI note at the middle of a one-octave window. Bass roots lie in A#2..A3
+// (117..220 Hz): above the band a spectral beat detector reads kicks from, so that bass notes are
+// not taken for kicks, and still low on the phone speakers the game plays on. Chords lie in
+// A3..G#4, between the bass and the lead.
+constexpr int BASS_CENTRE = 52;
+constexpr int CHORD_CENTRE = 63;
+
 std::vector<int> ChordVoicing(const SongDef& song, int chordDegree) {
     std::vector<int> notes;
     const int tones = song.sevenths ? 4 : 3;
     for (int k = 0; k < tones; ++k) {
         const int note = song.root + ScaleSemitone(song.scale, chordDegree + 2 * k);
-        notes.push_back(FoldNear(note, song.root + 1));
+        notes.push_back(FoldNear(note, CHORD_CENTRE));
     }
     std::sort(notes.begin(), notes.end());
     return notes;
@@ -80,7 +87,7 @@ struct Theme {
 };
 
 int NearestChordTone(int offset) {
-    static const int TONES[] = {-3, -1, 0, 2, 4, 7, 9};
+    static const int TONES[] = {-5, -3, 0, 2, 4, 7, 9};  // root, third and fifth in three octaves
     int best = TONES[0];
     for (int t : TONES) {
         if (std::abs(t - offset) < std::abs(best - offset)) best = t;
@@ -295,7 +302,7 @@ void Renderer::DrumBar(const Section& sec, const Section* next, int bar, long ba
 
         if (k != '.') Kick(step, (k == 'x' ? 0.95f : 0.7f) + Humanize());
         if (sn != '.') {
-            const float v = inFill ? 0.6f + 0.05f * (s - 8) : (sn == 'x' ? 0.9f : 0.45f);
+            const float v = inFill ? 0.6f + 0.05f * (s - 8) : (sn == 'x' ? 0.9f : 0.32f);
             Snare(step, v + Humanize());
         }
         if (h != '.') Hat(step, (h == 'o' ? 0.55f : 0.85f) + Humanize(), h == 'O');
@@ -326,14 +333,16 @@ void Renderer::TonalBar(const Section& sec, int bar, long barStep) {
     auto silenced = [&](int s) { return sec.build && lastBar && s >= 12; };
 
     if (sec.bass) {
-        const int bassRoot = song.root - 12 * song.bassOctave;
-        const int rootNote = bassRoot + ScaleSemitone(song.scale, CompactDegree(chord));
+        const int rootNote = FoldNear(song.root + ScaleSemitone(song.scale, chord), BASS_CENTRE);
+        auto above = [&](int degrees) {
+            return ScaleSemitone(song.scale, chord + degrees) - ScaleSemitone(song.scale, chord);
+        };
         ForEachNote(song.bassRhythm, [&](int s, int len, char c) {
             if (silenced(s)) return;
             int note = rootNote;
             if (c == 'o') note += 12;
-            if (c == 'f') note = bassRoot + ScaleSemitone(song.scale, CompactDegree(chord) + 4);
-            if (c == 't') note = bassRoot + ScaleSemitone(song.scale, CompactDegree(chord) + 2);
+            if (c == 'f') note += above(4);
+            if (c == 't') note += above(2);
             Play(buses.bass, 0, song.bass, barStep + s, len * stepSeconds * song.bassGate,
                  {static_cast<float>(note)}, {0.0f}, 0.9f + Humanize(), 1.0f);
         });
@@ -421,8 +430,8 @@ double SecondsPerBar(const SongDef& song) {
 }
 
 RenderedSong RenderSong(const SongDef& song) {
-    const size_t frames =
-        static_cast<size_t>((TotalBars(song) * SecondsPerBar(song) + TAIL_SECONDS) * SAMPLE_RATE);
+    const size_t frames = static_cast<size_t>(
+        std::llround((TotalBars(song) * SecondsPerBar(song) + TAIL_SECONDS) * SAMPLE_RATE));
     Renderer r(song, frames);
 
     long barStep = 0;

@@ -66,7 +66,6 @@ struct SongDef {
     float bassGate = 0.85f;  // fraction of the written length that a note is held
     float chordGate = 0.95f;
     float arpGate = 0.5f;
-    int bassOctave = 1;        // octaves below `root`
     int leadOctave = 1;        // octaves above `root`
     float leadDensity = 0.6f;  // how busy the melody is, 0..1
     float sidechain = 0.35f;   // how far a kick ducks bass and chords

@@ -94,7 +94,7 @@ SongDef NeonDrift() {
         {"x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.......x.x.....", "....x.......x..o", "x.xox.x.x.xox.xO"},
     };
-    s.kick = {140.0f, 50.0f, 0.03f, 0.18f, 0.06f, 0.95f};
+    s.kick = {130.0f, 50.0f, 0.025f, 0.12f, 0.05f, 0.95f};
     s.snare.bodyHz = 190.0f;
     s.snare.noiseDecay = 0.17f;
     s.bass = PluckBass(380.0f, 900.0f, 0.42f);
@@ -135,13 +135,13 @@ SongDef PaperKites() {
         {"x......x..x.....", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.....xx..x...x.", "....x..o....x...", "x.xox.x.x.xox.x."},
     };
-    s.kick = {120.0f, 46.0f, 0.035f, 0.2f, 0.04f, 0.9f};
+    s.kick = {115.0f, 48.0f, 0.03f, 0.13f, 0.04f, 0.9f};
     s.snare.bodyHz = 210.0f;
     s.snare.noiseDecay = 0.09f;
     s.snare.noiseHighHz = 4500.0f;
     s.snare.noiseGain = 0.55f;
-    s.hat.cutoffHz = 8000.0f;
-    s.hat.gain = 0.14f;
+    s.hat.cutoffHz = 7500.0f;
+    s.hat.gain = 0.2f;
     s.bass = PluckBass(300.0f, 400.0f, 0.5f);
     s.bass.wave = Wave::Triangle;
     s.bassRhythm = "r-----.r--f-----";
@@ -183,7 +183,7 @@ SongDef SugarRush() {
         {"x...x...x...x...", "....x.......x...", "..x...x...x...x."},
         {"x...x...x...x...", "....x.......x...", "ooxoooxoooxoooxo"},
     };
-    s.kick = {140.0f, 52.0f, 0.025f, 0.16f, 0.05f, 1.0f};
+    s.kick = {135.0f, 52.0f, 0.022f, 0.12f, 0.05f, 1.0f};
     s.snare.bodyHz = 200.0f;
     s.snare.bodyGain = 0.5f;
     s.snare.noiseGain = 0.6f;
@@ -191,7 +191,7 @@ SongDef SugarRush() {
     s.bass = PluckBass(500.0f, 700.0f, 0.45f);
     s.bass.wave = Wave::Square;
     s.bassRhythm = "..r-..r-..r-..o-";
-    s.chords = Pluck(Wave::Saw, 1200.0f, 3000.0f, 0.22f, 0.1f);
+    s.chords = Pluck(Wave::Saw, 1100.0f, 1800.0f, 0.22f, 0.1f);
     s.chords.unison = 2;
     s.chords.detuneCents = 10.0f;
     s.chordRhythm = "..x...x...x..x..";
@@ -231,7 +231,7 @@ SongDef CometTail() {
         {"x.........x.....", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.x.......x..x..", "....x..o.o..x...", "x.xxx.x.x.xxx.xO"},
     };
-    s.kick = {135.0f, 55.0f, 0.022f, 0.14f, 0.05f, 0.95f};
+    s.kick = {130.0f, 55.0f, 0.02f, 0.11f, 0.05f, 0.95f};
     s.snare.bodyHz = 220.0f;
     s.snare.bodyDecay = 0.05f;
     s.snare.noiseDecay = 0.1f;
@@ -279,11 +279,11 @@ SongDef PixelMeadow() {
         {"x.....x.x.......", "....x.......x...", "x.x.x.x.x.x.x.x."},
         {"x.....x.x.x.....", "....x.......x.x.", "xxx.xxx.xxx.xxxO"},
     };
-    s.kick = {140.0f, 52.0f, 0.02f, 0.14f, 0.06f, 0.9f};
+    s.kick = {135.0f, 52.0f, 0.02f, 0.11f, 0.05f, 0.9f};
     s.snare.bodyHz = 230.0f;
     s.snare.noiseDecay = 0.08f;
     s.hat.closedDecay = 0.018f;
-    s.hat.gain = 0.16f;
+    s.hat.gain = 0.22f;
     s.bass = Pluck(Wave::Triangle, 4000.0f, 0.0f, 0.2f, 0.5f);
     s.bass.amp = {0.002f, 0.1f, 0.8f, 0.03f};
     s.bassRhythm = "r.o.r.o.r.o.f.o.";
@@ -333,17 +333,17 @@ SongDef VelvetBicycle() {
         {"x..x..x...x..x..", "....x..o.o..x..o", "xoxoxoxoxoxoxoxO"},
         {"x.x...x...x.x...", "....x..o....x.o.", "xoxoxOxoxoxoxOxo"},
     };
-    s.kick = {130.0f, 50.0f, 0.03f, 0.14f, 0.06f, 0.95f};
+    s.kick = {125.0f, 50.0f, 0.025f, 0.11f, 0.05f, 0.95f};
     s.snare.bodyHz = 200.0f;
     s.snare.noiseDecay = 0.12f;
     s.snare.bodyGain = 0.6f;
-    s.hat.gain = 0.15f;
+    s.hat.gain = 0.2f;
     s.bass = PluckBass(600.0f, 1400.0f, 0.45f);
     s.bass.wave = Wave::Square;
     s.bass.amp = {0.003f, 0.12f, 0.4f, 0.04f};
     s.bassRhythm = "r..ro..r.-f.r.t.";
     s.bassGate = 0.6f;
-    s.chords = FmKeys(3.0f, 2.5f, 0.08f, 0.08f);
+    s.chords = FmKeys(3.0f, 1.8f, 0.08f, 0.065f);
     s.chords.amp = {0.002f, 0.15f, 0.2f, 0.06f};
     s.chordRhythm = ".x.x..x..x.x..x.";
     s.chordGate = 0.5f;

@@ -96,11 +96,18 @@ float Oscillator::Next(float hz) {
     float v = 0.0f;
     switch (wave) {
         case Wave::Sine:
-            v = std::sin(2.0f * PI * phase);
+            v = SineCycles(phase);
             break;
-        case Wave::Triangle:
-            v = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+        case Wave::Triangle: {
+            float square = (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, dt);
+            float shifted = phase + 0.5f;
+            if (shifted >= 1.0f) shifted -= 1.0f;
+            square -= PolyBlep(shifted, dt);
+            // A slight leak keeps rounding from drifting the integral away from zero.
+            triangle = 0.9995f * triangle + 4.0f * dt * square;
+            v = triangle;
             break;
+        }
         case Wave::Saw:
             v = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
             break;

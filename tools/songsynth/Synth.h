@@ -48,6 +48,20 @@ struct StereoBuffer {
 
 float MidiToHz(float note);
 
+// sin(2π x) for x in cycles, by a polynomial after folding into a quarter cycle (error below
+// 4e-6): the FM voices call it twice per voice and frame, where std::sin dominated the render time.
+inline float SineCycles(float x) {
+    int whole = static_cast<int>(x);
+    if (x < static_cast<float>(whole)) --whole;
+    x -= static_cast<float>(whole);  // [0, 1)
+    if (x > 0.5f) x -= 1.0f;         // [-0.5, 0.5]
+    if (x > 0.25f) x = 0.5f - x;
+    if (x < -0.25f) x = -0.5f - x;  // [-0.25, 0.25], same sine
+    const float y = x * 6.28318530718f;
+    const float y2 = y * y;
+    return y * (1.0f + y2 * (-1.0f / 6 + y2 * (1.0f / 120 + y2 * (-1.0f / 5040 + y2 * (1.0f / 362880)))));
+}
+
 // Equal-power pan gains for pan in -1..1.
 void PanGains(float pan, float& gainLeft, float& gainRight);
 
@@ -57,12 +71,16 @@ enum class Wave { Sine, Triangle, Saw, Square, Pulse25 };
 // no aliasing lands in the hat band above 6 kHz.
 class Oscillator {
   public:
-    explicit Oscillator(Wave w = Wave::Saw, float startPhase = 0.0f) : wave(w), phase(startPhase) {}
+    explicit Oscillator(Wave w = Wave::Saw, float startPhase = 0.0f)
+        : wave(w),
+          phase(startPhase),
+          triangle(startPhase < 0.5f ? 4.0f * startPhase - 1.0f : 3.0f - 4.0f * startPhase) {}
     float Next(float hz);
 
   private:
     Wave wave;
     float phase;
+    float triangle;  // the triangle is a band-limited square, integrated
 };
 
 // Topology-preserving state-variable filter (Zavalishin): stable under fast cutoff changes.
@@ -133,18 +151,18 @@ struct SnareDef {
     float bodyHz = 200.0f;
     float bodyDecay = 0.06f;
     float noiseDecay = 0.11f;
-    float noiseLowHz = 900.0f;  // band of the snare wires
+    float noiseLowHz = 600.0f;  // band of the snare wires
     float noiseHighHz = 5000.0f;
     float bodyGain = 0.55f;
-    float noiseGain = 0.5f;
+    float noiseGain = 0.6f;
     float gain = 0.8f;
 };
 
 struct HatDef {
-    float cutoffHz = 7500.0f;
-    float closedDecay = 0.025f;
+    float cutoffHz = 7000.0f;
+    float closedDecay = 0.018f;
     float openDecay = 0.14f;
-    float gain = 0.2f;
+    float gain = 0.28f;
 };
 
 void RenderKick(StereoBuffer& out, size_t start, const KickDef& def, float velocity);

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -27,7 +27,8 @@ inline std::vector<float> Sine(double freq, double amp, int rate, int frames, in
     std::vector<float> s(static_cast<size_t>(frames * channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            s[static_cast<size_t>(i * channels + c)] = static_cast<float>(amp * std::sin(2 * kPi * freq * i / rate));
+            s[static_cast<size_t>(i * channels + c)] =
+                static_cast<float>(amp * std::sin(2 * kPi * freq * i / rate));
     return s;
 }
 
@@ -35,9 +36,8 @@ inline std::vector<float> Sine(double freq, double amp, int rate, int frames, in
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() /
-               ("ticles-audio-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() / ("ticles-audio-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -45,7 +45,8 @@ struct TempDir {
     fs::path operator/(const std::string& f) const { return path / f; }
 };
 
-inline bool WriteSound(const fs::path& file, int format, const std::vector<float>& samples, int channels, int rate) {
+inline bool WriteSound(const fs::path& file, int format, const std::vector<float>& samples, int channels,
+                       int rate) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -55,7 +56,12 @@ inline bool WriteSound(const fs::path& file, int format, const std::vector<float
     double quality = 0.9;  // lossy encoders: high quality, so that round trips stay close
     sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof(quality));
     sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
-    bool ok = sf_writef_float(f, samples.data(), frames) == frames;
+    bool ok = true;
+    for (sf_count_t at = 0; at < frames && ok;
+         at += 4096) {  // in pieces: libvorbis overflows its stack on one huge write
+        sf_count_t n = std::min<sf_count_t>(4096, frames - at);
+        ok = sf_writef_float(f, samples.data() + at * channels, n) == n;
+    }
     return sf_close(f) == 0 && ok;
 }
 

@@ -32,7 +32,8 @@ struct DriverOverride {
 TEST(AudioEngine, DevicePlaysOnItsOwnThreadAndStreamsSongs) {
     DriverOverride driver("dummy");
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sine(330, 0.3, 44100, 44100 * 12, 2), 2, 44100));
+    ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                           Sine(330, 0.3, 44100, 44100 * 12, 2), 2, 44100));
     platform::HostConfig cfg;
     cfg.virtualClock = false;
     platform::Host host(cfg);

@@ -28,7 +28,7 @@ TEST(AudioMixer, PullModeMixesExactlyTheFramesTimeAsks) {
     Rig rig;
     rig.Frames(60);
     EXPECT_EQ(rig.engine.framesPulled(), 48000u);  // 800 a frame at 60 fps
-    Rig odd(1, 7);  // 6857.14... a frame: the fraction is carried
+    Rig odd(1, 7);                                 // 6857.14... a frame: the fraction is carried
     odd.Frames(7);
     EXPECT_EQ(odd.engine.framesPulled(), 48000u);
     // Pause does not stop audio: it runs on the unscaled clock.
@@ -145,7 +145,8 @@ TEST(AudioMixer, LoopWrapsAndAClipWithoutLoopStopsAtItsEnd) {
         rig.Frames(3);  // 2400 frames: two wraps
         EXPECT_TRUE(looped.isPlaying());
         EXPECT_FLOAT_EQ(looped.time(), 400.0f / 48000);
-        for (size_t i = 0; i < 2400; ++i) ASSERT_EQ(rig.out[i * 2], static_cast<float>(i % 1000 + 1) / 1048576.0f) << i;
+        for (size_t i = 0; i < 2400; ++i)
+            ASSERT_EQ(rig.out[i * 2], static_cast<float>(i % 1000 + 1) / 1048576.0f) << i;
 
         looped.loop = false;  // finishes the pass it is in
         rig.Frames(1);
@@ -198,7 +199,8 @@ uint64_t RunHash(uint32_t seed, const fs::path& song) {
 TEST(AudioMixer, HeadlessRunsWithTheSameSeedProduceTheSameSamplesAndSpectra) {
     TempDir dir;
     fs::path song = dir / "song.ogg";
-    ASSERT_TRUE(WriteSound(song, SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sine(220, 0.3, 44100, 44100 * 3), 1, 44100));
+    ASSERT_TRUE(
+        WriteSound(song, SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sine(220, 0.3, 44100, 44100 * 3), 1, 44100));
     uint64_t first = RunHash(42, song);
     EXPECT_EQ(first, RunHash(42, song));
     EXPECT_NE(first, RunHash(43, song));

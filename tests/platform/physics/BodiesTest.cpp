@@ -17,9 +17,9 @@ TEST_F(PhysicsBodies, ForcesAndImpulsesChangeVelocityInWorldUnits) {
         Vec2 expected;  // Δv after one step
     };
     const Case cases[] = {
-        {1, ForceMode2D::Force, {365, 0}, {7.3f, 0}},           // force × 0.02 s / mass
+        {1, ForceMode2D::Force, {365, 0}, {7.3f, 0}},  // force × 0.02 s / mass
         {2, ForceMode2D::Force, {0, -100}, {0, -1}},
-        {0.01f, ForceMode2D::Impulse, {0, 2.5f}, {0, 250}},     // impulse / mass
+        {0.01f, ForceMode2D::Impulse, {0, 2.5f}, {0, 250}},  // impulse / mass
         {4, ForceMode2D::Impulse, {40, 20}, {10, 5}},
     };
     for (const Case& c : cases) {
@@ -133,9 +133,22 @@ TEST_F(PhysicsBodies, CodeThatMovesTransformsMovesBodies) {
     piece.transform().SetLocalPosition({10, 0});
     piece.AddComponent<BoxCollider2D>(Vec2{8, 8});
     parent.transform().SetPosition({1000, 1000});
-    EXPECT_EQ(world.OverlapPoint({1010, 1000}, LayerMask::GetMask({"Block"})), piece.GetComponent<Collider2D>());
+    EXPECT_EQ(world.OverlapPoint({1010, 1000}, LayerMask::GetMask({"Block"})),
+              piece.GetComponent<Collider2D>());
     EXPECT_EQ(world.OverlapPoint({10, 500}, LayerMask::GetMask({"Block"})), nullptr);
     (void)wall;
+}
+
+TEST_F(PhysicsBodies, MovePositionMovesAKinematicBodyInOneStepAndPushes) {
+    Rigidbody2DDef kin;
+    kin.bodyType = RigidbodyType2D::Kinematic;
+    GameObject& pusher = Ball({0, 0}, 10, "Spike", kin);
+    GameObject& ball = Ball({25, 0}, 10, "Hero");
+    Body(pusher).MovePosition({10, 0});
+    Frames(1);
+    EXPECT_NEAR(pusher.transform().position().x, 10, 1e-3f);
+    EXPECT_EQ(Body(pusher).velocity(), Vec2(0, 0));  // the move's velocity lasts one step
+    EXPECT_GT(Body(ball).velocity().x, 0);           // and it shoved the ball
 }
 
 TEST_F(PhysicsBodies, BodyDrivesItsTransform) {
@@ -149,6 +162,17 @@ TEST_F(PhysicsBodies, BodyDrivesItsTransform) {
     EXPECT_NEAR(ball.transform().localPosition().x, -50, 0.01f);
     EXPECT_NEAR(ball.transform().rotation(), Body(ball).rotation(), 1e-3f);
     EXPECT_GT(ball.transform().rotation(), 40);
+
+    // A body that is not simulated, below a moving one, is carried by its transform, and the
+    // next sync puts its body there too.
+    GameObject& cart = Ball({0, 500}, 10, "Hero", Moving({100, 0}));
+    GameObject& rider = Ball({0, 530}, 5, "Hero");
+    rider.transform().SetParent(&cart.transform(), true);
+    Body(rider).SetSimulated(false);
+    Frames(10);
+    EXPECT_NEAR(rider.transform().position().x, 20, 0.01f);
+    world.SyncTransforms();
+    EXPECT_NEAR(Body(rider).position().x, 20, 0.01f);
 }
 
 TEST_F(PhysicsBodies, ColliderFollowsTheObjectsScale) {
@@ -161,6 +185,22 @@ TEST_F(PhysicsBodies, ColliderFollowsTheObjectsScale) {
     Frames(2);
     ASSERT_EQ(log.collisions.size(), 1u);
     EXPECT_EQ(log.collisions[0].other, &block);
+
+    // Growing while it rests on the floor keeps the one contact it has.
+    world.SetGravity({0, -640});
+    GameObject& floor = Block({0, -500}, {400, 20});
+    GameObject& resting = Ball({0, -480}, 10, "Hero");
+    auto& restLog = resting.AddComponent<ContactLog>();
+    Frames(10);
+    for (int i = 0; i < 20; ++i) {
+        float s = 1 + 0.02f * static_cast<float>(i);
+        resting.transform().SetLocalScale({s, s, s});
+        Frames(1);
+    }
+    ASSERT_EQ(restLog.collisions.size(), 1u);
+    EXPECT_EQ(restLog.collisions[0].other, &floor);
+    EXPECT_NEAR(resting.transform().position().y, -490 + 10 * 1.38f, 1);
+    world.SetGravity({0, 0});
 
     // Zero scale: no shape at all, and back again.
     hero.transform().SetPosition({-300, 0});
@@ -194,6 +234,18 @@ TEST_F(PhysicsBodies, CopiesGetTheirOwnBodiesAndInactiveObjectsLeaveTheWorld) {
     b.transform().SetPosition({600, 0});
     b.SetActive(true);
     EXPECT_EQ(world.OverlapPoint({600, 0}, blocks), b.GetComponent<Collider2D>());
+
+    // A static collider put under a body becomes one of its shapes, and leaves it when taken out.
+    GameObject& carrier = Ball({-800, 0}, 10, "Hero", Moving({100, 0}));
+    GameObject& cargo = Block({-800, 40}, {10, 10});
+    cargo.transform().SetParent(&carrier.transform(), true);
+    Frames(10);
+    EXPECT_EQ(cargo.GetComponent<Collider2D>()->attachedRigidbody(), &Body(carrier));
+    EXPECT_EQ(world.OverlapPoint({-780, 40}, blocks), cargo.GetComponent<Collider2D>());
+    cargo.transform().SetParent(nullptr, true);
+    Frames(10);
+    EXPECT_EQ(cargo.GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(world.OverlapPoint({-778, 40}, blocks), cargo.GetComponent<Collider2D>());
 
     // A body added to an object makes its static collider dynamic; removing it makes it static.
     GameObject& crate = Block({-400, 0}, {20, 20});

@@ -32,6 +32,21 @@ TEST_F(PhysicsContacts, SolidContactReachesBothSidesOncePerBegin) {
     EXPECT_LT(ball.transform().position().x, 40.5f);  // stopped by the wall, not through it
 }
 
+TEST_F(PhysicsContacts, EachNewTouchIsANewBegin) {
+    GameObject& ball = Ball({0, 0}, 10, "Hero", Moving({400, 0}));
+    ball.GetComponent<Collider2D>()->SetSharedMaterial({0, 1});
+    GameObject& left = Block({-100, 0}, {20, 200});
+    GameObject& right = Block({100, 0}, {20, 200});
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    auto& leftLog = left.AddComponent<ContactLog>();
+    auto& rightLog = right.AddComponent<ContactLog>();
+    Frames(100);  // 2 s at 400: 160 units between the walls, about five crossings
+    EXPECT_GE(rightLog.collisions.size(), 2u);
+    EXPECT_GE(leftLog.collisions.size(), 2u);
+    EXPECT_LE(rightLog.collisions.size(), 3u);
+    EXPECT_EQ(ballLog.collisions.size(), leftLog.collisions.size() + rightLog.collisions.size());
+}
+
 TEST_F(PhysicsContacts, TriggerContactReachesBothSidesAndLetsTheBodyThrough) {
     GameObject& ball = Ball({0, 0}, 10, "Hero", Moving({300, 0}));
     GameObject& goal = Block({60, 0}, {20, 640}, "Default", true);
@@ -47,6 +62,27 @@ TEST_F(PhysicsContacts, TriggerContactReachesBothSidesAndLetsTheBodyThrough) {
     EXPECT_TRUE(ballLog.collisions.empty());
     EXPECT_GT(ball.transform().position().x, 150);
     EXPECT_NEAR(Body(ball).velocity().x, 300, 1e-3);
+}
+
+// The black hole's throw: a trigger callback moves the other object, tests the new place with a
+// query at once, and the body goes on from there.
+TEST_F(PhysicsContacts, ObjectMovedByACallbackIsQueriedAndSimulatedAtItsNewPlace) {
+    GameObject& ball = Ball({0, 0}, 10, "Hero", Moving({300, 0}));
+    GameObject& hole = Block({60, 0}, {20, 20}, "Default", true);
+    GameObject& far = Block({1040, 0}, {20, 200});
+    auto& holeLog = hole.AddComponent<ContactLog>();
+    Collider2D* seen = nullptr;
+    holeLog.react = [&](ContactLog& log) {
+        GameObject& thrown = log.triggers.back()->gameObject();
+        thrown.transform().SetPosition({1000, 0});
+        seen = world.OverlapCircle({1000, 0}, 34, LayerMask::GetMask({"Block"}));
+    };
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    Frames(30);
+    EXPECT_EQ(seen, far.GetComponent<Collider2D>());
+    ASSERT_EQ(ballLog.collisions.size(), 1u);
+    EXPECT_EQ(ballLog.collisions[0].other, &far);
+    EXPECT_NEAR(ball.transform().position().x, 1020, 1);
 }
 
 TEST_F(PhysicsContacts, ChildColliderReportsToItsObjectAndToTheBodysObject) {
@@ -108,7 +144,8 @@ TEST_F(PhysicsContacts, CallbacksThatDestroyMoveOrRelayerAreSafe) {
         SCOPED_TRACE(c.name);
         Ref<GameObject> a = &Ball({0, 0}, 10, "Hero", Moving({300, 0}));
         Ref<GameObject> b = &Ball({40, 0}, 10, "Hero");
-        Ref<GameObject> third = &Block({40, 0}, {4, 4}, "Default", c.trigger);  // more contacts in the same step
+        Ref<GameObject> third =
+            &Block({40, 0}, {4, 4}, "Default", c.trigger);  // more contacts in the same step
         int calls = 0;
         for (GameObject* o : {a.get(), b.get()}) {
             auto& log = o->AddComponent<ContactLog>();
@@ -119,8 +156,10 @@ TEST_F(PhysicsContacts, CallbacksThatDestroyMoveOrRelayerAreSafe) {
         }
         b->GetComponent<Collider2D>()->SetIsTrigger(c.trigger);
         for (int i = 0; i < 10; ++i) {
-            if (c.inFrame) host.RunFrame();
-            else world.Step(0.02f);
+            if (c.inFrame)
+                host.RunFrame();
+            else
+                world.Step(0.02f);
         }
         EXPECT_GE(calls, 1);
         if (a) Destroy(*a);

@@ -20,7 +20,7 @@ namespace platform::testing {
 
 // Records the contact callbacks its object receives; an optional reaction runs inside them.
 class ContactLog : public ComponentT<ContactLog> {
-public:
+  public:
     struct Hit {
         GameObject* other;
         Collider2D* otherCollider;  // the other side's collider
@@ -45,7 +45,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     static HostConfig Config() {
         HostConfig c;
         c.fps = 50;  // one fixed step of 0.02 s per frame

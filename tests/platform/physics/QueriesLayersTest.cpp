@@ -63,12 +63,11 @@ TEST_F(PhysicsQueries, CircleAndPointQueriesHonourTheLayerMask) {
         GameObject* expected;
     };
     const Case cases[] = {
-        {{40, 0}, 15, blocks, &block},    // reaches over the block's edge at 32
-        {{50, 0}, 15, blocks, nullptr},   // just clear
-        {{0, 0}, 15, ticles, nullptr},    // a block, but not on the asked layer
-        {{180, 0}, 10, ticles, &ticle},   // triggers count
-        {{180, 0}, 10, blocks, nullptr},
-        {{0, 0}, 15, LayerMask::kEverything, &block},
+        {{40, 0}, 15, blocks, &block},   // reaches over the block's edge at 32
+        {{50, 0}, 15, blocks, nullptr},  // just clear
+        {{0, 0}, 15, ticles, nullptr},   // a block, but not on the asked layer
+        {{180, 0}, 10, ticles, &ticle},  // triggers count
+        {{180, 0}, 10, blocks, nullptr}, {{0, 0}, 15, LayerMask::kEverything, &block},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "at " << c.at.x << "," << c.at.y << " mask " << c.mask);
@@ -84,14 +83,32 @@ TEST_F(PhysicsQueries, CircleAndPointQueriesHonourTheLayerMask) {
     EXPECT_EQ(Physics2D::OverlapPoint({200, 14}, ticles), ticle.GetComponent<Collider2D>());
     EXPECT_EQ(Physics2D::OverlapPoint({200, 14}, blocks), nullptr);
 
+    EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles, QueryTriggers::Ignore), nullptr);
     Physics2D::SetQueriesHitTriggers(false);
     EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles), nullptr);
     EXPECT_EQ(Physics2D::OverlapCircle({200, 0}, 5, ticles), nullptr);
+    EXPECT_FALSE(Physics2D::CircleCast({100, 0}, 5, {1, 0}, 200, ticles));
+    EXPECT_TRUE(Physics2D::CircleCast({100, 0}, 5, {1, 0}, 200, ticles, QueryTriggers::Include));
     Physics2D::SetQueriesHitTriggers(true);
 
     // A layer change is seen by queries at once.
     ticle.SetLayer(Layer("Default"));
     EXPECT_EQ(Physics2D::OverlapPoint({200, 0}, ticles), nullptr);
+}
+
+TEST_F(PhysicsQueries, ConcavePolygonIsHollowWhereItsOutlineIs) {
+    GameObject& o = host.scene().CreateObject("ell");
+    o.SetLayer(Layer("Block"));
+    o.transform().SetPosition({100, 100});
+    o.transform().SetLocalScale({2, 2, 1});
+    // An L: the notch at the top right is outside the outline.
+    o.AddComponent<PolygonCollider2D>(
+        std::vector<Vec2>{{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}});
+    int blocks = LayerMask::GetMask({"Block"});
+    EXPECT_NE(Physics2D::OverlapPoint({100 + 70, 100 + 10}, blocks), nullptr);  // in the foot
+    EXPECT_NE(Physics2D::OverlapPoint({100 + 10, 100 + 70}, blocks), nullptr);  // in the upright
+    EXPECT_EQ(Physics2D::OverlapPoint({100 + 60, 100 + 60}, blocks), nullptr);  // in the notch
+    EXPECT_EQ(Physics2D::OverlapPoint({100 + 90, 100 + 10}, blocks), nullptr);  // past the foot
 }
 
 TEST_F(PhysicsQueries, CircleCastFindsTheNearestColliderAlongItsPath) {

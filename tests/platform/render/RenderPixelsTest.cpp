@@ -128,8 +128,7 @@ TEST_P(TextureRepeatTest, PatternRepeats) {
     // Every whole tile is 64 pixels: 32 red then 32 blue.
     for (auto& [color, len] : runs) {
         if (color != kRed) continue;
-        // The back end may round one texel edge a pixel off.
-        EXPECT_NEAR(len, c.repeat > 0 ? 32 : 32 * c.scale, 1.5) << "scale " << c.scale;
+        EXPECT_NEAR(len, c.repeat > 0 ? 32 : 32 * c.scale, 0.5) << "scale " << c.scale;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -253,6 +254,21 @@ TEST_F(TweenTest, RelativeFromAndSnapping) {
     EXPECT_EQ(anchored, Vec2(-100, 37));  // the last value snaps too
 }
 
+TEST_F(TweenTest, SingleAxisMovesLeaveTheOtherAxesFree) {
+    tf().SetLocalPosition({0, 10.5f, 2});
+    Tween::LocalMoveY(tf(), -250, 0.5f).SetSnapping(true);
+    GameObject& effect = host.scene().CreateObject("effect");
+    effect.transform().SetPosition({7, 1, 0});
+    Tween::MoveY(effect.transform(), 60, 0.5f).SetRelative().SetEase(Ease::OutCubic);
+    for (int i = 0; i < 32; ++i) {
+        tf().SetLocalPosition(tf().localPosition() + Vec3{1, 0, 0});  // someone else moves x
+        Frames(1);
+        EXPECT_EQ(tf().localPosition().y, std::round(tf().localPosition().y));
+    }
+    EXPECT_EQ(tf().localPosition(), Vec3(32, -250, 2));
+    EXPECT_EQ(effect.transform().position(), Vec3(7, 61, 0));
+}
+
 TEST_F(TweenTest, RotationTakesTheShortWayAndEndsOnTheGivenAngle) {
     tf().SetLocalRotation(350);
     float lowest = 1e9f, highest = -1e9f;
@@ -333,6 +349,29 @@ TEST_F(TweenTest, CallbacksMayStartQueryAndKillTweens) {
     EXPECT_EQ(next.value, 2.0f);
 }
 
+// Completions that start many tweens while a kill or an update walks the list: the list must
+// not move under the walk (the sanitizer build checks this), and every new tween must run.
+TEST_F(TweenTest, ManyTweensStartedFromCompletionsAllRun) {
+    GameObject& other = host.scene().CreateObject("other");
+    std::vector<float> values(400, 0.0f);
+    auto spawn = [&](int from) {
+        for (int i = from; i < from + 100; ++i) {
+            float* v = &values[static_cast<size_t>(i)];
+            Tween::Float(
+                other, [v] { return *v; }, [v](float x) { *v = x; }, 1, 0.25f)
+                .SetDelay(0.01f);
+        }
+    };
+    for (int k = 0; k < 2; ++k) Tween::Scale(tf(), 2, 1.0f).OnComplete([&, k] { spawn(k * 100); });
+    for (int k = 2; k < 4; ++k) Tween::Scale(tf(), 2, 0.0f).OnComplete([&, k] { spawn(k * 100); });
+    Frames(1);  // the two zero-length ones complete in the update
+    EXPECT_EQ(Tweens::Kill(tf(), true), 2);
+    EXPECT_EQ(tweener.activeCount(), 400);
+    Seconds(0.5f);
+    EXPECT_EQ(std::count(values.begin(), values.end(), 1.0f), 400);
+    EXPECT_FALSE(Tweens::IsTweening(other));
+}
+
 TEST_F(TweenTest, KillByIdAndKillAll) {
     Knob a, b, c;
     a.Animate(obj, 1, 1.0f).SetId("fade");
@@ -377,6 +416,22 @@ TEST(TweenWithoutTweener, LogsAnErrorAndReturnsAnInactiveHandle) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Tweener"), std::string::npos);
     EXPECT_FALSE(Tweens::IsTweening(o.transform()));
+}
+
+TEST_F(TweenTest, AGenericTweenWithoutASetterIsRefusedWithAnError) {
+    std::vector<std::string> errors;
+    Log::SetCapture([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    float v = 0;
+    TweenHandle h = Tween::Fade(
+        obj, [&] { return v; }, std::function<void(float)>{}, 1, 1.0f);
+    TweenHandle t = Tween::Text(obj, nullptr, "12", 1.0f);
+    Log::SetCapture(nullptr);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(tweener.activeCount(), 0);
 }
 
 TEST(TweenInstall, TheGameSceneInstallsATweener) {

@@ -1,0 +1,47 @@
+#pragma once
+// Our own software rasteriser for the offscreen back end. SDL's software renderer copies
+// rectangles well but spends a temporary surface on every blended triangle and slows down
+// several times on tinted or scaled copies; a game frame (strips, tiles, tinted particles)
+// cost it about 13 ms at 1280 x 720. This one draws a DrawList straight into an RGBA
+// frame: axis-aligned quads by rows, other triangles with edge functions and the top-left
+// rule (shared edges are drawn once, so translucent strips show no seams). Texels that map
+// one to one onto pixels are copied exactly; elsewhere a Bilinear texture is filtered and a
+// Point texture takes the nearest texel at each pixel centre.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Image.h"
+
+namespace platform {
+
+class SoftwareRaster {
+public:
+    void Resize(int width, int height);
+    int width() const { return frame_.width; }
+    int height() const { return frame_.height; }
+
+    void Clear(Color32 color);
+    void Draw(const DrawList& list);
+    const Image& frame() const { return frame_; }
+
+private:
+    struct Target;
+    bool Opaque(const Texture& t);
+    void DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture);
+    void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* tex, BlendMode blend);
+    // A convex polygon of 3 or 4 corners, as one shape (a quad costs one setup, not two).
+    void DrawConvex(const Vertex* const* corners, int n, const Texture* tex, BlendMode blend);
+    Image frame_;
+    struct OpaqueEntry {
+        uint64_t version;
+        bool opaque;
+    };
+    std::unordered_map<uint64_t, OpaqueEntry> opaque_;  // by Texture::id()
+    std::vector<int> cols_;       // scratch: texel column per pixel of a quad's row
+    std::vector<Color32> span_;   // scratch: source colours of one row
+};
+
+}  // namespace platform

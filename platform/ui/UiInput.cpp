@@ -1,0 +1,34 @@
+#include "platform/ui/UiInput.h"
+
+#include "platform/core/Host.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+
+namespace platform {
+
+Button* UiInput::HitTest(Host& host, float x, float y, int width, int height) {
+    Button* hit = nullptr;
+    // Later buttons are drawn later, so the last one containing the point is on top.
+    for (Button* b : host.scene().FindAll<Button>()) {
+        if (!b->isActiveAndEnabled() || !b->interactable) continue;
+        const UiRect* r = b->gameObject().GetComponent<UiRect>();
+        if (r && r->Resolve(width, height).Contains({x, y})) hit = b;
+    }
+    return hit;
+}
+
+void UiInput::FrameBegin(Host& host) {
+    const Renderer* renderer = host.GetService<Renderer>();
+    int w = renderer ? renderer->width() : 1280, h = renderer ? renderer->height() : 720;
+    const PointerState& p = host.pointer();
+    Button* over = HitTest(host, p.position.x, p.position.y, w, h);
+    if (over != hovered_.get()) {
+        if (Button* old = hovered_.get(); old && handler_) handler_(ButtonEvent::Exit, old->id);
+        hovered_.Reset(over);
+        if (over && handler_) handler_(ButtonEvent::Enter, over->id);
+    }
+    if (p.pressed && over && handler_) handler_(ButtonEvent::Click, over->id);
+}
+
+}  // namespace platform

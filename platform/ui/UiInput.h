@@ -1,0 +1,31 @@
+#pragma once
+// Hit-tests the pointer against the live buttons each frame (after the input services) and
+// reports clicks, pointer-enter and pointer-exit by button identifier. A press on a control is
+// still a touch for the game: the pointer state is left as it is.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Service.h"
+
+namespace platform {
+
+class Button;
+
+enum class ButtonEvent { Click, Enter, Exit };
+
+class UiInput final : public Service {
+public:
+    using Handler = std::function<void(ButtonEvent, const std::string& id)>;
+    void SetHandler(Handler handler) { handler_ = std::move(handler); }
+    void FrameBegin(Host& host) override;
+    // The top-most live, interactable button under a screen point of an output of that size.
+    static Button* HitTest(Host& host, float x, float y, int width, int height);
+
+private:
+    Handler handler_;
+    Ref<Button> hovered_;
+};
+
+}  // namespace platform

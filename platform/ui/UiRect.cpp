@@ -1,0 +1,24 @@
+#include "platform/ui/UiRect.h"
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+float CanvasScale(int height) { return static_cast<float>(height) / UiRect::kReferenceSize.y; }
+
+ScreenRect UiRect::Resolve(int width, int height) const {
+    float s = CanvasScale(height);
+    ScreenRect parent{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    if (const Transform* p = transform().parent())
+        if (const UiRect* pr = p->gameObject().GetComponent<UiRect>()) parent = pr->Resolve(width, height);
+    // Anchors are measured from the parent's bottom left, y up; the screen's y runs down.
+    float ax0 = parent.x + parent.w * anchorMin.x, ax1 = parent.x + parent.w * anchorMax.x;
+    float ay0 = parent.y + parent.h * (1 - anchorMin.y), ay1 = parent.y + parent.h * (1 - anchorMax.y);
+    float w = (ax1 - ax0) + sizeDelta.x * s;
+    float h = (ay0 - ay1) + sizeDelta.y * s;
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * s;
+    float py = ay0 + (ay1 - ay0) * pivot.y - anchoredPosition.y * s;
+    return {px - w * pivot.x, py - h * (1 - pivot.y), w, h};
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// A rectangle of the screen-space user interface, laid out like a layout editor would: anchors
+// (fractions of the parent rectangle), a pivot, an anchored position and a size, all in the
+// canvas's reference pixels (1280 x 720, y up). The canvas scales to the output's height, so
+// the interface keeps its proportions at any window size.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;  // output pixels, origin top left
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+class UiRect : public ComponentT<UiRect> {
+public:
+    static constexpr Vec2 kReferenceSize{1280, 720};
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+
+    // The rectangle on an output of `width` x `height` pixels, inside the parent's UiRect (or
+    // the whole canvas when there is none).
+    ScreenRect Resolve(int width, int height) const;
+
+    // Sets anchors and pivot to the same point (the usual case of a fixed-size element).
+    UiRect& Anchor(Vec2 at) {
+        anchorMin = anchorMax = pivot = at;
+        return *this;
+    }
+};
+
+// Output pixels per reference pixel.
+float CanvasScale(int height);
+
+}  // namespace platform
