@@ -9,6 +9,7 @@
 #include "game/level/View.h"
 #include "platform/core/Host.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 namespace {
@@ -41,7 +42,9 @@ protected:
             bc.objects[static_cast<size_t>(id)] = &t;
             return &t;
         };
-        piece(0, "block", {1, 1})->AddComponent<Brick>();
+        GameObject* block = piece(0, "block", {1, 1});
+        block->AddComponent<platform::SpriteRenderer>();
+        block->AddComponent<Brick>();
         piece(kSpikeUp, "spike_up", {1, 1});
         piece(kSpikeUpRare, "spike_up_rare", {1, 1});
         piece(kSpikeDown, "spike_down", {1, 1});
@@ -252,6 +255,10 @@ TEST_F(BlockChunkTest, BuildsStretchedFloorAndCeilingAndPoolsItsPiecesWhenLeftBe
             float cells = t->localScale().x;
             float left = (lp.x - 32.0f * cells) / 64.0f;  // a stretched block starts on a cell edge
             EXPECT_FLOAT_EQ(left, std::round(left));
+            // A pooled block shows its tile once per cell it stands for.
+            const platform::Material& m = o.GetComponent<platform::SpriteRenderer>()->material();
+            EXPECT_EQ(m.GetFloat("RepeatX"), cells);
+            EXPECT_EQ(m.GetFloat("RepeatY"), 1.0f);
             if (lp.y == -288.0f) {
                 ++floors;
                 EXPECT_EQ(cells, 30.0f);
