@@ -85,6 +85,10 @@ public:
     void MagnetDown();
     void OnStartGame();
 
+    // Names the hero in the trace; ids are not reused until ResetTraceIds (a fresh game).
+    int traceId() const { return traceId_; }
+    static void ResetTraceIds() { nextTraceId_ = 0; }
+
 private:
     void Die();
     void Garbage();
@@ -96,14 +100,9 @@ private:
     float _grow = 1;
     platform::Ref<platform::Rigidbody2D> _rb2d;
     platform::Event<>::Token startToken_ = 0;
-    int traceId_ = 0;  // names the hero in the trace; never reused within a process
+    int traceId_ = 0;
     std::string hitBy_;  // what dealt the fatal hit, for the trace
     static inline int nextTraceId_ = 0;
-
-public:
-    int traceId() const { return traceId_; }
-    // Trace ids start again from 1 (a fresh game in the same process).
-    static void ResetTraceIds() { nextTraceId_ = 0; }
 };
 
 }  // namespace game

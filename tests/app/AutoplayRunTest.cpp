@@ -133,6 +133,9 @@ TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
     ASSERT_GE(atRunStart.size(), 2u) << "the bot restarted at least once";
     for (size_t i = 1; i < atRunStart.size(); ++i)
         EXPECT_LE(atRunStart[i], atRunStart[0] + 50) << "run " << i;
+    std::printf("soak: %d minutes, %zu runs, objects at run starts %zu..%zu, peak %zu\n", minutes, atRunStart.size(),
+                *std::min_element(atRunStart.begin(), atRunStart.end()),
+                *std::max_element(atRunStart.begin(), atRunStart.end()), peak);
     RecordProperty("runs", static_cast<int>(atRunStart.size()));
     RecordProperty("peak_objects", static_cast<int>(peak));
 }
