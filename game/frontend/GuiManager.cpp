@@ -3,6 +3,7 @@
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
 #include "game/level/BlockChunk.h"
+#include "game/level/BlockChunk.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 
@@ -96,6 +97,12 @@ void GuiManager::OnButtonClick(std::string_view id) {
     } else {
         platform::Log::Warning("unknown button id \"" + std::string(id) + "\" ignored");
     }
+}
+
+void GuiManager::LevelReset() {
+    BlockChunk::LEVEL = 2;
+    BlockChunk::T_FIRST_TIME = 1;
+    BlockChunk::COUNT = 0;
 }
 
 void GuiManager::OnButtonEnter(std::string_view id) {
