@@ -59,7 +59,8 @@ bool Hits(Vec2 p, float r, int mask) { return mask && platform::Physics2D::Overl
 // drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
 // it met them on; a spike or spikle ends the roll, and so does falling behind the view, whose
 // left edge moves right at least at `camSpeed`.
-Outcome Roll(const Masks& m, Body b, int jumpAt, int steps, float dt, float leftEdge, float camSpeed) {
+Outcome Roll(const Masks& m, Body b, int jumpAt, int jumpAgain, int steps, float dt, float leftEdge,
+             float camSpeed) {
     const int both = m.block | m.hazard;
     const float damp = 1.0f / (1.0f + dt * b.drag);
     const float reach = b.r * 1.1f;  // brushing past a spike is a risk worth avoiding
@@ -68,7 +69,7 @@ Outcome Roll(const Masks& m, Body b, int jumpAt, int steps, float dt, float left
         float t = dt * static_cast<float>(i);
         if (b.v.x < b.cap) b.v.x += b.accel * dt;
         if (b.v.x > b.cap) b.v.x = b.cap;
-        if (i == jumpAt) b.v.y = b.jumpV;
+        if (i == jumpAt || i == jumpAgain) b.v.y = b.jumpV;
         b.v.y += b.gravity * dt;
         b.v = b.v * damp;
         Vec2 np = b.p + b.v * dt;
@@ -216,15 +217,27 @@ bool AutoplayBot::DecideJump() {
     world.SyncTransforms();
     const bool autoSync = world.autoSyncTransforms();
     world.SetAutoSyncTransforms(false);
+    // Each first jump is judged with the best of no second jump or one a little later, as a
+    // player would plan a landing.
+    const int again[] = {-1, 16, 26};
+    auto bestWith = [&](const Body& b, int first) {
+        float best = -1e9f;
+        for (int a : again) {
+            if (first < 0 && a >= 0) break;
+            int second = a < 0 ? -1 : first + a;
+            best = std::max(best, Score(Roll(masks, b, first, second, steps, dt, leftEdge, camSpeed), b.p.x,
+                                        settings_.horizon));
+        }
+        return best;
+    };
     float now = 0, wait = 0;
     for (size_t i = 0; i < heroes.size(); ++i) {
         Body b;
         if (!ReadBody(*heroes[i], b)) continue;
         float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
-        now += weight * Score(Roll(masks, b, latency, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon);
+        now += weight * bestWith(b, latency);
         float best = -1e9f;
-        for (int d : delays)
-            best = std::max(best, Score(Roll(masks, b, d, steps, dt, leftEdge, camSpeed), b.p.x, settings_.horizon));
+        for (int d : delays) best = std::max(best, bestWith(b, d));
         wait += weight * best;
     }
     world.SetAutoSyncTransforms(autoSync);

@@ -131,6 +131,7 @@ TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
         last = gm->state();
     }
     ASSERT_GE(atRunStart.size(), 2u) << "the bot restarted at least once";
+    EXPECT_LT(peak, 3000u) << "a run's scene stays within a few hundred objects";
     for (size_t i = 1; i < atRunStart.size(); ++i)
         EXPECT_LE(atRunStart[i], atRunStart[0] + 50) << "run " << i;
     std::printf("soak: %d minutes, %zu runs, objects at run starts %zu..%zu, peak %zu\n", minutes, atRunStart.size(),
