@@ -86,9 +86,9 @@ void GuiManager::OnButtonClick(std::string_view id) {
         BlockChunk::T_FIRST_TIME = 1;
         gm->GameRestart();
     } else if (id == "btn-go-retry") {
-        BlockChunk::LEVEL = 2;
-        BlockChunk::T_FIRST_TIME = 1;
-        BlockChunk::COUNT = 0;
+        // With no advert network the retry runs at once, as when no interstitial is ready.
+        ShowGameOver(false);
+        LevelReset();
         gm->GameRestart();
     } else if (id == "btn-continue-spend") {
         gm->Continue(true);
