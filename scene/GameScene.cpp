@@ -71,7 +71,7 @@ void BuildCamera(Scene& s) {
 
 void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
     GameObject& managers = s.CreateObject("GameManager");
-    managers.AddComponent<game::GameManager>();
+    managers.AddComponent<game::GameManager>().soundContinue = Sound("continue");
     auto& world = managers.AddComponent<game::GameWorld>();
     world.blockChunk.Reset(&blockChunk);
     world.backgroundChunk.Reset(&backgroundChunk);

@@ -3,6 +3,7 @@
 #include "game/hero/Hero.h"
 #include "game/hero/HeroMagnet.h"
 #include "game/hero/HeroManager.h"
+#include "scene/SongSet.h"
 #include "game/hero/HeroShield.h"
 #include "platform/core/Host.h"
 #include "platform/physics/Collider2D.h"
@@ -43,6 +44,8 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     hero.moveForce = tuning::kHeroMoveForce;
     hero.maxSpeed = tuning::kHeroMaxSpeed;
     hero.jumpForce = tuning::kHeroJumpForce;
+    hero.sound_dead = Sound("death");
+    hero.sound_cross_goal = {Sound("goal1"), Sound("goal2"), Sound("goal3"), Sound("goal4")};
 
     // The visual is the first child: the ball's sprite, shaken and punched by the hero.
     GameObject& visual = s.CreateObject("visual", &t.transform());
@@ -58,7 +61,7 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     ring.size = {110, 110};
     ring.sortingLayerName = "Hero";
     ring.sortingOrder = 1;
-    shield.AddComponent<game::HeroShield>();
+    shield.AddComponent<game::HeroShield>().sound_shield_down = Sound("shield_down");
 
     GameObject& magnet = s.CreateObject("magnet", &t.transform());
     magnet.SetLayer(LayerMask::NameToLayer("Magnet"));
@@ -89,7 +92,11 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     return t;
 }
 
-void ConfigureHeroManager(game::HeroManager& hm, platform::GameObject& heroTemplate) { hm.hero.Reset(&heroTemplate); }
+void ConfigureHeroManager(game::HeroManager& hm, platform::GameObject& heroTemplate) {
+    hm.hero.Reset(&heroTemplate);
+    hm.sound_split = Sound("split");
+    hm.sound_hop = Sound("hop");
+}
 
 void InstallHeroState(platform::Host& host) {
     host.SetStateSection("heroes", [] {

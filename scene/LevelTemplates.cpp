@@ -18,6 +18,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "scene/LevelArt.h"
 #include "scene/Tuning.h"
+#include "scene/SongSet.h"
 
 namespace scene {
 
@@ -107,6 +108,7 @@ GameObject& TicleTemplate(Scene& s, const LevelArt& art) {
     AddSprite(t, art.ticleSkins.empty() ? nullptr : art.ticleSkins.front(), "Items");
     auto& ticle = t.AddComponent<game::Ticle>();
     ticle.skins = art.ticleSkins;
+    ticle.sound_collect = Sound("collect");
     return t;
 }
 
