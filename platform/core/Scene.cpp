@@ -291,6 +291,7 @@ void Scene::PerformPendingLoad() {
     std::vector<GameObject*> created;
     created.swap(deferredAwake_);
     RunDeferredAwake(created);
+    host_->trace().Emit("scene_loaded", {{"index", index}, {"name", it->second.name}, {"reload", loadCount_ > 1}});
     if (loadCount_ > 1) sceneReloaded.Raise(index);
     loading_ = false;
     FlushDestroyed();
