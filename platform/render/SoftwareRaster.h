@@ -7,6 +7,9 @@
 // rule (shared edges are drawn once, so translucent strips show no seams). Texels that map
 // one to one onto pixels are copied exactly; elsewhere a Bilinear texture is filtered and a
 // Point texture takes the nearest texel at each pixel centre.
+//
+// Files: SoftwareRaster.cpp (frame, batches, axis-aligned quads), SoftwareRasterConvex.cpp
+// (triangles and convex quads), SoftwarePixels.h/.cpp (blends, sampling, row loops).
 
 #include <cstdint>
 #include <unordered_map>
@@ -41,6 +44,7 @@ private:
     };
     std::unordered_map<uint64_t, OpaqueEntry> opaque_;  // by Texture::id()
     std::vector<int> cols_;       // scratch: texel column per pixel of a quad's row
+    std::vector<int> taps_;       // scratch: bilinear taps per pixel of a quad's row (i0, i1, weight)
     std::vector<Color32> span_;   // scratch: source colours of one row
 };
 
