@@ -77,7 +77,55 @@ void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
     if (i < n) Blend(out[i], kTinted ? Tint(src[i], tint) : src[i], kMode);
 }
 
+// (1 - w) * p + w * q per lane for two pixels, w in 1/256ths: LerpWord in lanes.
+[[gnu::always_inline]] inline U16x8 LerpLanes(U16x8 p, U16x8 q, U16x8 w) {
+    return (p * (U16x8{} + 256 - w) + q * w) >> 8;
+}
+
+[[gnu::always_inline]] inline U16x8 PairLanes(uint32_t a, uint32_t b) {
+    uint32_t ab[2] = {a, b};
+    U8x8 v;
+    std::memcpy(&v, ab, 8);
+    return __builtin_convertvector(v, U16x8);
+}
+
+[[gnu::always_inline]] inline U16x8 WeightLanes(uint16_t a, uint16_t b) { return U16x8{a, a, a, a, b, b, b, b}; }
+
+template <bool kOneRow>
+void BilinearRunT(const uint32_t* texels, const TapRun& t, int n, uint32_t* out) {
+    int k = 0;
+    for (; k + 1 < n; k += 2) {
+        const int j = kOneRow ? 0 : k, j1 = kOneRow ? 0 : k + 1;
+        const uint32_t* a0 = texels + t.y0[j];
+        const uint32_t* a1 = texels + t.y1[j];
+        const uint32_t* b0 = texels + t.y0[j1];
+        const uint32_t* b1 = texels + t.y1[j1];
+        const int ax0 = t.x0[k], ax1 = t.x1[k], bx0 = t.x0[k + 1], bx1 = t.x1[k + 1];
+        U16x8 wx = WeightLanes(t.wx[k], t.wx[k + 1]);
+        U16x8 wy = WeightLanes(t.wy[j], t.wy[j1]);
+        U16x8 top = LerpLanes(PairLanes(a0[ax0], b0[bx0]), PairLanes(a0[ax1], b0[bx1]), wx);
+        U16x8 bottom = LerpLanes(PairLanes(a1[ax0], b1[bx0]), PairLanes(a1[ax1], b1[bx1]), wx);
+        U8x8 r = __builtin_convertvector(LerpLanes(top, bottom, wy), U8x8);
+        std::memcpy(out + k, &r, 8);
+    }
+    if (k < n) {
+        const int j = kOneRow ? 0 : k;
+        const uint32_t* r0 = texels + t.y0[j];
+        const uint32_t* r1 = texels + t.y1[j];
+        uint32_t top = LerpWord(r0[t.x0[k]], r0[t.x1[k]], t.wx[k]);
+        uint32_t bottom = LerpWord(r1[t.x0[k]], r1[t.x1[k]], t.wx[k]);
+        out[k] = LerpWord(top, bottom, t.wy[j]);
+    }
+}
+
 }  // namespace
+
+void BilinearRun(const uint32_t* texels, const TapRun& taps, int n, uint32_t* out) {
+    if (taps.oneRow)
+        BilinearRunT<true>(texels, taps, n, out);
+    else
+        BilinearRunT<false>(texels, taps, n, out);
+}
 
 void BlendRow(Color32* out, const Color32* src, int n, Color32 tint, BlendMode mode) {
     const bool tinted = !White(tint);

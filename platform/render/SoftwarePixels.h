@@ -110,6 +110,22 @@ struct Tap {
     return i >= size ? size - 1 : i;
 }
 
+// Bilinear taps of a run of pixels, one entry per pixel: texel columns x0, x1 with the weight
+// wx of x1, and row offsets (row index times the texture width) y0, y1 with the weight wy of
+// y1. With `oneRow` the y entries hold one value for the whole run.
+struct TapRun {
+    const int* x0;
+    const int* x1;
+    const uint16_t* wx;
+    const int* y0;
+    const int* y1;
+    const uint16_t* wy;
+    bool oneRow = false;
+};
+
+// The samples Bilinear() gives, for `n` pixels, into `out`.
+void BilinearRun(const uint32_t* texels, const TapRun& taps, int n, uint32_t* out);
+
 // `n` source pixels, tinted, blended onto `out`.
 void BlendRow(Color32* out, const Color32* src, int n, Color32 tint, BlendMode mode);
 // `n` pixels of one colour blended onto `out`.

@@ -130,27 +130,22 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
         // Columns sample the same two texels with the same weight on every row.
         const float tw256 = static_cast<float>(tw) * 256.0f, th256 = static_cast<float>(th) * 256.0f;
         const int n = px1 - px0;
-        taps_.resize(static_cast<size_t>(n) * 3);
+        tapX_.resize(static_cast<size_t>(n) * 2);
+        tapW_.resize(static_cast<size_t>(n));
         for (int x = px0; x < px1; ++x) {
             raster::Tap c = raster::TapAt(u0 + (x + 0.5f - x0) * dudx, tw256, tw);
-            int* tap = taps_.data() + static_cast<size_t>(x - px0) * 3;
-            tap[0] = c.i0;
-            tap[1] = c.i1;
-            tap[2] = static_cast<int>(c.w);
+            tapX_[x - px0] = c.i0;
+            tapX_[n + x - px0] = c.i1;
+            tapW_[x - px0] = static_cast<uint16_t>(c.w);
         }
         const auto* words = reinterpret_cast<const uint32_t*>(static_cast<const void*>(texels));
         auto* span = reinterpret_cast<uint32_t*>(static_cast<void*>(gathered.data()));
         for (int y = py0; y < py1; ++y) {
             raster::Tap r = raster::TapAt(t0 + (y + 0.5f - y0) * dtdy, th256, th);
-            const uint32_t* r0 = words + static_cast<size_t>(r.i0) * tw;
-            const uint32_t* r1 = words + static_cast<size_t>(r.i1) * tw;
-            const int* tap = taps_.data();
-            for (int i = 0; i < n; ++i, tap += 3) {
-                uint32_t w = static_cast<uint32_t>(tap[2]);
-                uint32_t top = raster::LerpWord(r0[tap[0]], r0[tap[1]], w);
-                uint32_t bottom = raster::LerpWord(r1[tap[0]], r1[tap[1]], w);
-                span[i] = raster::LerpWord(top, bottom, r.w);
-            }
+            const int row0 = r.i0 * tw, row1 = r.i1 * tw;
+            const uint16_t wy = static_cast<uint16_t>(r.w);
+            raster::TapRun run{tapX_.data(), tapX_.data() + n, tapW_.data(), &row0, &row1, &wy, true};
+            raster::BilinearRun(words, run, n, span);
             BlendRow(fb + static_cast<size_t>(y) * W + px0, gathered.data(), n, color, blend);
         }
         return;

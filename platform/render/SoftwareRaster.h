@@ -44,7 +44,8 @@ private:
     };
     std::unordered_map<uint64_t, OpaqueEntry> opaque_;  // by Texture::id()
     std::vector<int> cols_;       // scratch: texel column per pixel of a quad's row
-    std::vector<int> taps_;       // scratch: bilinear taps per pixel of a quad's row (i0, i1, weight)
+    std::vector<int> tapX_;       // scratch: bilinear texel columns of a quad's row, x0 then x1
+    std::vector<uint16_t> tapW_;  // scratch: their weights
     std::vector<Color32> span_;   // scratch: source colours of one row
 };
 

@@ -56,6 +56,7 @@ struct Shape {
 };
 
 enum class Source { None, Point, Bilinear };
+constexpr int kChunk = 64;  // bilinear pixels whose taps are worked out together
 enum class Colour { White, Flat, Gradient };  // White: a flat colour that leaves texels as they are
 
 // Colours step in 16.16 fixed point: cheaper per pixel than converting floats. The sums wrap
@@ -154,18 +155,29 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
         } else {
             // The coordinates step by additions, pixel after pixel, exactly as they always have.
             float u = s.pu.At(cx, cy), t = s.pv.At(cx, cy);
-            for (int k = 0; k < len; ++k, u += s.pu.dx, t += s.pv.dx) {
-                uint32_t texel;
-                if (kSource == Source::Bilinear) {
-                    texel = raster::Bilinear(s.texels, s.tw, raster::TapAt(u, tw256, s.tw), raster::TapAt(t, th256, s.th));
-                } else {
-                    texel = s.texels[static_cast<size_t>(raster::TexelIndex(t, s.th)) * s.tw + raster::TexelIndex(u, s.tw)];
+            if (kSource == Source::Bilinear) {
+                for (int c = 0; c < len; c += kChunk) {
+                    const int m = std::min(kChunk, len - c);
+                    float us[kChunk], ts[kChunk];
+                    for (int k = 0; k < m; ++k, u += s.pu.dx, t += s.pv.dx) us[k] = u, ts[k] = t;
+                    int x0[kChunk], x1[kChunk], y0[kChunk], y1[kChunk];
+                    uint16_t wx[kChunk], wy[kChunk];
+                    for (int k = 0; k < m; ++k) {
+                        raster::Tap a = raster::TapAt(us[k], tw256, s.tw), b = raster::TapAt(ts[k], th256, s.th);
+                        x0[k] = a.i0, x1[k] = a.i1, wx[k] = static_cast<uint16_t>(a.w);
+                        y0[k] = b.i0 * s.tw, y1[k] = b.i1 * s.tw, wy[k] = static_cast<uint16_t>(b.w);
+                    }
+                    raster::BilinearRun(s.texels, {x0, x1, wx, y0, y1, wy}, m, span + c);
                 }
-                if (kColour == Colour::White) {
-                    span[k] = texel;
-                } else {
+            } else {
+                for (int k = 0; k < len; ++k, u += s.pu.dx, t += s.pv.dx)
+                    span[k] = s.texels[static_cast<size_t>(raster::TexelIndex(t, s.th)) * s.tw +
+                                       raster::TexelIndex(u, s.tw)];
+            }
+            if (kColour != Colour::White) {
+                for (int k = 0; k < len; ++k) {
                     uint32_t col = kColour == Colour::Flat ? flatWord : RampWord(ramp, static_cast<uint32_t>(k));
-                    span[k] = raster::Word(Tint(raster::FromWord(texel), raster::FromWord(col)));
+                    span[k] = raster::Word(Tint(raster::FromWord(span[k]), raster::FromWord(col)));
                 }
             }
         }
