@@ -79,7 +79,7 @@ void SoftwareRaster::Draw(const DrawList& list) {
     }
 }
 
-void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture) {
+bool SoftwareRaster::AlignedRect(const Vertex* v, Rect& r) const {
     // Axis aligned: top and bottom edges horizontal, sides vertical, texture coordinates
     // following x and y separately, one colour.
     bool aligned = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
@@ -87,7 +87,73 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
                    v[0].uv.y == v[1].uv.y && v[2].uv.y == v[3].uv.y && v[0].uv.x == v[3].uv.x &&
                    v[1].uv.x == v[2].uv.x && v[0].color == v[1].color && v[0].color == v[2].color &&
                    v[0].color == v[3].color;
-    if (!aligned) {
+    if (!aligned) return false;
+    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
+    r = {0, 0, 0, 0};
+    if (x0 == x1 || y0 == y1) return true;
+    int W = frame_.width, H = frame_.height;
+    r.x0 = std::max(FirstCentre(std::min(x0, x1)), 0), r.x1 = std::min(FirstCentre(std::max(x0, x1)), W);
+    r.y0 = std::max(FirstCentre(std::min(y0, y1)), 0), r.y1 = std::min(FirstCentre(std::max(y0, y1)), H);
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) r = {0, 0, 0, 0};
+    return true;
+}
+
+bool SoftwareRaster::CoversFrame(const DrawList& list) {
+    // The leading quads that overwrite every pixel they touch: axis aligned, alpha blended, of
+    // an opaque texture (or none) at full alpha. Whatever follows them may blend, so the
+    // search stops at the first other quad.
+    rects_.clear();
+    const auto& verts = list.vertices();
+    const auto& idx = list.indices();
+    constexpr size_t kMaxRects = 256;
+    for (const DrawBatch& b : list.batches()) {
+        if (b.blend != BlendMode::Alpha || (b.texture && !Opaque(*b.texture)) || b.indexCount % 6) break;
+        const Vertex* base = verts.data() + b.firstVertex;
+        const int* ind = idx.data() + b.firstIndex;
+        for (uint32_t i = 0; i < b.indexCount; i += 6) {
+            const int* q = ind + i;
+            Rect r;
+            bool quad = q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3;
+            if (!quad || !AlignedRect(base + q[0], r) || base[q[0]].color.a != 255 || rects_.size() == kMaxRects)
+                goto done;
+            if (r.x0 < r.x1) rects_.push_back(r);
+        }
+    }
+done:
+    if (rects_.empty()) return false;
+    // Coverage changes only where a rectangle starts or ends: test one row per band.
+    std::vector<int>& rows = bands_;
+    rows.clear();
+    for (const Rect& r : rects_) rows.push_back(r.y0), rows.push_back(r.y1);
+    rows.push_back(0);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<std::pair<int, int>> spans;
+    for (int y : rows) {
+        if (y >= frame_.height) break;
+        spans.clear();
+        for (const Rect& r : rects_)
+            if (r.y0 <= y && y < r.y1) spans.push_back({r.x0, r.x1});
+        std::sort(spans.begin(), spans.end());
+        int reach = 0;
+        for (const auto& [a, b] : spans) {
+            if (a > reach) break;
+            reach = std::max(reach, b);
+        }
+        if (reach < frame_.width) return false;
+    }
+    return true;
+}
+
+void SoftwareRaster::Draw(const DrawList& list, Color32 background) {
+    // A frame whose first quads cover it (a full-screen background) needs no clearing.
+    if (!CoversFrame(list)) Clear(background);
+    Draw(list);
+}
+
+void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture) {
+    Rect rect;
+    if (!AlignedRect(v, rect)) {
         const Vertex* corners[4] = {v, v + 1, v + 2, v + 3};
         // One shape only for parallelograms: the attribute planes are exact there, while a
         // trapezoid (a tapering strip) needs its two triangles to interpolate correctly.
@@ -100,13 +166,11 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
         }
         return;
     }
-    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
-    if (x0 == x1 || y0 == y1) return;
-    float u0 = v[0].uv.x, u1 = v[1].uv.x, t0 = v[0].uv.y, t1 = v[3].uv.y;
-    int W = frame_.width, H = frame_.height;
-    int px0 = std::max(FirstCentre(std::min(x0, x1)), 0), px1 = std::min(FirstCentre(std::max(x0, x1)), W);
-    int py0 = std::max(FirstCentre(std::min(y0, y1)), 0), py1 = std::min(FirstCentre(std::max(y0, y1)), H);
+    const int px0 = rect.x0, px1 = rect.x1, py0 = rect.y0, py1 = rect.y1;
     if (px0 >= px1 || py0 >= py1) return;
+    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
+    float u0 = v[0].uv.x, u1 = v[1].uv.x, t0 = v[0].uv.y, t1 = v[3].uv.y;
+    int W = frame_.width;
     Color32 color = v[0].color;
     Color32* fb = frame_.pixels.data();
     if (!tex) {

@@ -28,11 +28,18 @@ public:
 
     void Clear(Color32 color);
     void Draw(const DrawList& list);
+    // Clear and Draw in one, skipping the clear when the list's first quads cover the frame.
+    void Draw(const DrawList& list, Color32 background);
     const Image& frame() const { return frame_; }
 
 private:
-    struct Target;
+    struct Rect {
+        int x0, y0, x1, y1;  // pixels [x0, x1) x [y0, y1), clipped to the frame
+    };
     bool Opaque(const Texture& t);
+    // An axis-aligned quad of one colour, with its pixels in `r` (empty when none are covered).
+    bool AlignedRect(const Vertex* v, Rect& r) const;
+    bool CoversFrame(const DrawList& list);
     void DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* tex, BlendMode blend);
     // A convex polygon of 3 or 4 corners, as one shape (a quad costs one setup, not two).
@@ -47,6 +54,8 @@ private:
     std::vector<int> tapX_;       // scratch: bilinear texel columns of a quad's row, x0 then x1
     std::vector<uint16_t> tapW_;  // scratch: their weights
     std::vector<Color32> span_;   // scratch: source colours of one row
+    std::vector<Rect> rects_;     // scratch: the quads that cover the frame
+    std::vector<int> bands_;      // scratch: their top and bottom rows
 };
 
 }  // namespace platform
