@@ -126,6 +126,27 @@ struct TapRun {
 // The samples Bilinear() gives, for `n` pixels, into `out`.
 void BilinearRun(const uint32_t* texels, const TapRun& taps, int n, uint32_t* out);
 
+// BlendRow's pair arithmetic for one pixel: each product rounded on its own.
+[[gnu::always_inline]] inline void BlendPaired(Color32& d, Color32 s, BlendMode mode) {
+    uint32_t a = s.a;
+    if (mode == BlendMode::Additive) {
+        d.r = static_cast<uint8_t>(std::min<uint32_t>(255, d.r + Mul255(s.r, a)));
+        d.g = static_cast<uint8_t>(std::min<uint32_t>(255, d.g + Mul255(s.g, a)));
+        d.b = static_cast<uint8_t>(std::min<uint32_t>(255, d.b + Mul255(s.b, a)));
+        return;
+    }
+    uint32_t ia = 255 - a;
+    d = {static_cast<uint8_t>(Mul255(s.r, a) + Mul255(d.r, ia)), static_cast<uint8_t>(Mul255(s.g, a) + Mul255(d.g, ia)),
+         static_cast<uint8_t>(Mul255(s.b, a) + Mul255(d.b, ia)), 255};
+}
+
+// BlendRow without a tint for the few pixels a thin shape has on a row, without the call.
+[[gnu::always_inline]] inline void BlendShort(Color32* out, const Color32* src, int n, BlendMode mode) {
+    int i = 0;
+    for (; i + 1 < n; ++i) BlendPaired(out[i], src[i], mode);
+    if (i < n) (n % 2 ? Blend(out[i], src[i], mode) : BlendPaired(out[i], src[i], mode));
+}
+
 // `n` source pixels, tinted, blended onto `out`.
 void BlendRow(Color32* out, const Color32* src, int n, Color32 tint, BlendMode mode);
 // `n` pixels of one colour blended onto `out`.

@@ -77,6 +77,8 @@ struct Ramp {
 // The ramp over a whole run, four pixels per step in 32-bit lanes.
 using U32x4 = uint32_t __attribute__((vector_size(16)));
 using I32x4 = int32_t __attribute__((vector_size(16)));
+using F32x4 = float __attribute__((vector_size(16)));
+constexpr int kShort = 4;  // rows this short skip the run buffers
 
 [[gnu::always_inline]] inline U32x4 RampLanes(U32x4 x) {
     I32x4 v = reinterpret_cast<I32x4>(x) >> 16;
@@ -104,6 +106,8 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
     const float tw256 = static_cast<float>(s.tw) * 256.0f, th256 = static_cast<float>(s.th) * 256.0f;
     const int32_t dr = Fixed(s.pr.dx), dg = Fixed(s.pg.dx), db = Fixed(s.pb.dx), da = Fixed(s.pa.dx);
     const uint32_t flatWord = raster::Word(s.flatColor);
+    const F32x4 base{s.pr.base, s.pg.base, s.pb.base, s.pa.base}, ddx{s.pr.dx, s.pg.dx, s.pb.dx, s.pa.dx},
+        ddy{s.pr.dy, s.pg.dy, s.pb.dy, s.pa.dy};
     if (spanBuffer.size() < static_cast<size_t>(s.x1 - s.x0)) spanBuffer.resize(static_cast<size_t>(s.x1 - s.x0));
     auto* span = reinterpret_cast<uint32_t*>(static_cast<void*>(spanBuffer.data()));
 
@@ -140,11 +144,23 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
         float cx = sx0 + 0.5f;
         Ramp ramp{};
         if (kColour == Colour::Gradient) {
-            auto start = [&](const Plane& p) {
-                return static_cast<uint32_t>(Fixed(std::clamp(p.At(cx, cy), 0.0f, 255.0f) + 0.5f));
-            };
-            ramp = {start(s.pr), start(s.pg), start(s.pb), start(s.pa), static_cast<uint32_t>(dr),
-                    static_cast<uint32_t>(dg), static_cast<uint32_t>(db), static_cast<uint32_t>(da)};
+            // The four channel planes at once: the same operations in each lane as one by one.
+            F32x4 v = base + ddx * cx + ddy * cy;
+            v = v < 0.0f ? F32x4{} : v;
+            v = v > 255.0f ? F32x4{} + 255.0f : v;
+            I32x4 f = __builtin_convertvector((v + 0.5f) * 65536.0f, I32x4);
+            ramp = {static_cast<uint32_t>(f[0]), static_cast<uint32_t>(f[1]), static_cast<uint32_t>(f[2]),
+                    static_cast<uint32_t>(f[3]), static_cast<uint32_t>(dr), static_cast<uint32_t>(dg),
+                    static_cast<uint32_t>(db), static_cast<uint32_t>(da)};
+        }
+        Color32* out = fb + static_cast<size_t>(y) * W + sx0;
+        if (kSource == Source::None && len <= kShort) {
+            // Thin shapes (trail sides, narrow pieces) have a pixel or two per row.
+            Color32 few[kShort];
+            for (int k = 0; k < len; ++k)
+                few[k] = raster::FromWord(kColour == Colour::Gradient ? RampWord(ramp, static_cast<uint32_t>(k)) : flatWord);
+            raster::BlendShort(out, few, len, blend);
+            continue;
         }
         if (kSource == Source::None) {
             if (kColour == Colour::Gradient) {
@@ -181,7 +197,7 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
                 }
             }
         }
-        BlendRow(fb + static_cast<size_t>(y) * W + sx0, spanBuffer.data(), len, Color32{255, 255, 255, 255}, blend);
+        BlendRow(out, spanBuffer.data(), len, Color32{255, 255, 255, 255}, blend);
     }
 }
 
