@@ -40,13 +40,18 @@ void SoftwareRaster::Resize(int width, int height) {
     frame_.pixels.assign(static_cast<size_t>(frame_.width) * frame_.height, Color32{0, 0, 0, 255});
 }
 
-void SoftwareRaster::Clear(Color32 color) {
+void SoftwareRaster::Clear(Color32 color) { ClearRows(0, frame_.height, color); }
+
+void SoftwareRaster::ClearRows(int y0, int y1, Color32 color) {
+    if (y0 >= y1) return;
     color.a = 255;
-    // As words: a fill of the 4-byte struct compiles to byte stores.
-    uint32_t word;
-    std::memcpy(&word, &color, 4);
-    auto* p = reinterpret_cast<uint32_t*>(static_cast<void*>(frame_.pixels.data()));
-    std::fill(p, p + frame_.pixels.size(), word);
+    // One row filled word by word, the others copied from it: the library's copy moves far
+    // more per instruction than the compiler's loop of word stores.
+    const size_t w = static_cast<size_t>(frame_.width);
+    Color32* first = frame_.pixels.data() + static_cast<size_t>(y0) * w;
+    auto* p = reinterpret_cast<uint32_t*>(static_cast<void*>(first));
+    std::fill(p, p + w, raster::Word(color));
+    for (int y = y0 + 1; y < y1; ++y) std::memcpy(static_cast<void*>(first + (y - y0) * w), first, w * sizeof(Color32));
 }
 
 bool SoftwareRaster::Opaque(const Texture& t) {
@@ -57,26 +62,60 @@ bool SoftwareRaster::Opaque(const Texture& t) {
     return o;
 }
 
-void SoftwareRaster::Draw(const DrawList& list) {
+void SoftwareRaster::Draw(const DrawList& list) { DrawBands(list, nullptr); }
+
+void SoftwareRaster::DrawBands(const DrawList& list, const Color32* background) {
+    // Band by band, so that the rows being blended stay in the cache: a frame is several
+    // times larger than it, and a thin shape touches a new line of the frame on every row.
+    // Each pixel still sees the same shapes in the same order, so nothing drawn changes.
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
-    for (const DrawBatch& b : list.batches()) {
+    const int H = frame_.height;
+    const int bands = (H + kBandRows - 1) / kBandRows;
+    if (static_cast<int>(bandItems_.size()) < bands) bandItems_.resize(static_cast<size_t>(bands));
+    for (int i = 0; i < bands; ++i) bandItems_[i].clear();
+    batchOpaque_.clear();
+    const auto& batches = list.batches();
+    for (size_t bi = 0; bi < batches.size(); ++bi) {
+        const DrawBatch& b = batches[bi];
+        batchOpaque_.push_back(b.texture && Opaque(*b.texture));
         const Vertex* base = verts.data() + b.firstVertex;
-        bool opaque = b.texture && Opaque(*b.texture);
         const int* ind = idx.data() + b.firstIndex;
-        for (uint32_t i = 0; i + 5 < b.indexCount; i += 6) {
-            const int* q = ind + i;
-            // Quads arrive as (0 1 2) (0 2 3) over four consecutive vertices.
-            if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3) {
-                DrawQuad(base + q[0], b.texture, b.blend, opaque);
+        for (uint32_t i = 0; i + 2 < b.indexCount;) {
+            // Six indices at a time (a quad or two triangles), then any triangles left over.
+            uint32_t count = i + 5 < b.indexCount && i < b.indexCount - b.indexCount % 6 ? 6 : 3;
+            float lo = base[ind[i]].position.y, hi = lo;
+            for (uint32_t k = 1; k < count; ++k) {
+                float y = base[ind[i + k]].position.y;
+                lo = std::min(lo, y), hi = std::max(hi, y);
+            }
+            int r0 = std::max(FirstCentre(lo), 0), r1 = std::min(FirstCentre(hi), H);
+            for (int band = r0 / kBandRows; r0 < r1 && band * kBandRows < r1; ++band)
+                bandItems_[band].push_back({static_cast<uint32_t>(bi), i, count});
+            i += count;
+        }
+    }
+    for (int band = 0; band < bands; ++band) {
+        bandY0_ = band * kBandRows;
+        bandY1_ = std::min(bandY0_ + kBandRows, H);
+        if (background) ClearRows(bandY0_, bandY1_, *background);
+        for (const BandItem& it : bandItems_[band]) {
+            const DrawBatch& b = batches[it.batch];
+            const Vertex* base = verts.data() + b.firstVertex;
+            const int* q = idx.data() + b.firstIndex + it.index;
+            if (it.count == 3) {
+                DrawTriangle(base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
+            } else if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3) {
+                // Quads arrive as (0 1 2) (0 2 3) over four consecutive vertices.
+                DrawQuad(base + q[0], b.texture, b.blend, batchOpaque_[it.batch]);
             } else {
                 DrawTriangle(base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
                 DrawTriangle(base[q[3]], base[q[4]], base[q[5]], b.texture, b.blend);
             }
         }
-        for (uint32_t i = b.indexCount - b.indexCount % 6; i + 2 < b.indexCount; i += 3)
-            DrawTriangle(base[ind[i]], base[ind[i + 1]], base[ind[i + 2]], b.texture, b.blend);
     }
+    bandY0_ = 0;
+    bandY1_ = H;
 }
 
 bool SoftwareRaster::AlignedRect(const Vertex* v, Rect& r) const {
@@ -147,8 +186,7 @@ done:
 
 void SoftwareRaster::Draw(const DrawList& list, Color32 background) {
     // A frame whose first quads cover it (a full-screen background) needs no clearing.
-    if (!CoversFrame(list)) Clear(background);
-    Draw(list);
+    DrawBands(list, CoversFrame(list) ? nullptr : &background);
 }
 
 void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture) {
@@ -166,7 +204,7 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
         }
         return;
     }
-    const int px0 = rect.x0, px1 = rect.x1, py0 = rect.y0, py1 = rect.y1;
+    const int px0 = rect.x0, px1 = rect.x1, py0 = std::max(rect.y0, bandY0_), py1 = std::min(rect.y1, bandY1_);
     if (px0 >= px1 || py0 >= py1) return;
     float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
     float u0 = v[0].uv.x, u1 = v[1].uv.x, t0 = v[0].uv.y, t1 = v[3].uv.y;

@@ -37,9 +37,12 @@ private:
         int x0, y0, x1, y1;  // pixels [x0, x1) x [y0, y1), clipped to the frame
     };
     bool Opaque(const Texture& t);
+    void ClearRows(int y0, int y1, Color32 color);
     // An axis-aligned quad of one colour, with its pixels in `r` (empty when none are covered).
     bool AlignedRect(const Vertex* v, Rect& r) const;
     bool CoversFrame(const DrawList& list);
+    // Draws the list one band of rows at a time; clears each band first to `background`.
+    void DrawBands(const DrawList& list, const Color32* background);
     void DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* tex, BlendMode blend);
     // A convex polygon of 3 or 4 corners, as one shape (a quad costs one setup, not two).
@@ -56,6 +59,13 @@ private:
     std::vector<Color32> span_;   // scratch: source colours of one row
     std::vector<Rect> rects_;     // scratch: the quads that cover the frame
     std::vector<int> bands_;      // scratch: their top and bottom rows
+    static constexpr int kBandRows = 32;
+    struct BandItem {
+        uint32_t batch, index, count;  // six indices of a batch (a quad or two triangles) or three
+    };
+    std::vector<std::vector<BandItem>> bandItems_;  // per band, what touches it, in draw order
+    std::vector<bool> batchOpaque_;                 // per batch of the list being drawn
+    int bandY0_ = 0, bandY1_ = 1 << 30;             // rows being drawn: [bandY0_, bandY1_)
 };
 
 }  // namespace platform

@@ -49,6 +49,7 @@ struct Shape {
     Edge edges[4];
     int n;
     int x0, x1, y0, y1;  // pixel bounds, clipped to the frame
+    int firstRow;        // the first row to draw: y0, or the top of the band being drawn
     Plane pu, pv, pr, pg, pb, pa;
     Color32 flatColor;
     const uint32_t* texels;
@@ -118,7 +119,11 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
         xb[i] = e.a != 0 ? -(e.b * (s.y0 + 0.5f) + e.c) * e.invA - 0.5f : 0;
         dxb[i] = e.a != 0 ? -e.b * e.invA : 0;
     }
-    for (int y = s.y0; y < s.y1; ++y) {
+    // A band below the top starts where the stepping from y0 would be, so every band finds
+    // the same edges, to the last bit, as one pass over the whole shape.
+    for (int y = s.y0; y < s.firstRow; ++y)
+        for (int i = 0; i < n; ++i) xb[i] += dxb[i];
+    for (int y = s.firstRow; y < s.y1; ++y) {
         float cy = y + 0.5f;
         // Each edge with a != 0 bounds x on one side. A pixel centre exactly on an edge
         // belongs to the shape only for a top or left edge.
@@ -234,6 +239,9 @@ void SoftwareRaster::DrawConvex(const Vertex* const* in, int n, const Texture* t
     s.x0 = std::max(FirstCentre(minX), 0), s.x1 = std::min(FirstCentre(maxX), W);
     s.y0 = std::max(FirstCentre(minY), 0), s.y1 = std::min(FirstCentre(maxY), H);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    s.firstRow = std::max(s.y0, bandY0_);
+    s.y1 = std::min(s.y1, bandY1_);
+    if (s.firstRow >= s.y1) return;
 
     for (int i = 0; i < n; ++i) {
         Vec2 p = v[i]->position, q = v[(i + 1) % n]->position;
