@@ -34,7 +34,9 @@ using U16x8 = uint16_t __attribute__((vector_size(16)));
     std::memcpy(static_cast<void*>(p), &b, 8);
 }
 
-[[gnu::always_inline]] inline U16x8 Lanes(Color32 c) { return U16x8{c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a}; }
+[[gnu::always_inline]] inline U16x8 Lanes(Color32 c) {
+    return U16x8{c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a};
+}
 
 constexpr U16x8 kFull{255, 255, 255, 255, 255, 255, 255, 255};
 constexpr U16x8 kOpaque{0, 0, 0, 255, 0, 0, 0, 255};
@@ -89,7 +91,9 @@ void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
     return __builtin_convertvector(v, U16x8);
 }
 
-[[gnu::always_inline]] inline U16x8 WeightLanes(uint16_t a, uint16_t b) { return U16x8{a, a, a, a, b, b, b, b}; }
+[[gnu::always_inline]] inline U16x8 WeightLanes(uint16_t a, uint16_t b) {
+    return U16x8{a, a, a, a, b, b, b, b};
+}
 
 template <bool kOneRow>
 void BilinearRunT(const uint32_t* texels, const TapRun& t, int n, uint32_t* out) {

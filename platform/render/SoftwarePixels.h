@@ -34,7 +34,9 @@ namespace platform::raster {
     return c;
 }
 
-inline bool White(Color32 c) { return Word(c) == 0xffffffffu; }
+inline bool White(Color32 c) {
+    return Word(c) == 0xffffffffu;
+}
 
 [[gnu::always_inline]] inline Color32 Tint(Color32 s, Color32 v) {
     return {static_cast<uint8_t>(Mul255(s.r, v.r)), static_cast<uint8_t>(Mul255(s.g, v.g)),
@@ -136,7 +138,8 @@ void BilinearRun(const uint32_t* texels, const TapRun& taps, int n, uint32_t* ou
         return;
     }
     uint32_t ia = 255 - a;
-    d = {static_cast<uint8_t>(Mul255(s.r, a) + Mul255(d.r, ia)), static_cast<uint8_t>(Mul255(s.g, a) + Mul255(d.g, ia)),
+    d = {static_cast<uint8_t>(Mul255(s.r, a) + Mul255(d.r, ia)),
+         static_cast<uint8_t>(Mul255(s.g, a) + Mul255(d.g, ia)),
          static_cast<uint8_t>(Mul255(s.b, a) + Mul255(d.b, ia)), 255};
 }
 

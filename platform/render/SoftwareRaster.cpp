@@ -30,7 +30,9 @@ bool Convex(const Vertex* const (&v)[4]) {
 }
 
 // First pixel whose centre is at or right of `edge` (centres at i + 0.5).
-inline int FirstCentre(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+inline int FirstCentre(float edge) {
+    return static_cast<int>(std::ceil(edge - 0.5f));
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ void SoftwareRaster::Resize(int width, int height) {
     frame_.pixels.assign(static_cast<size_t>(frame_.width) * frame_.height, Color32{0, 0, 0, 255});
 }
 
-void SoftwareRaster::Clear(Color32 color) { ClearRows(0, frame_.height, color); }
+void SoftwareRaster::Clear(Color32 color) {
+    ClearRows(0, frame_.height, color);
+}
 
 void SoftwareRaster::ClearRows(int y0, int y1, Color32 color) {
     if (y0 >= y1) return;
@@ -51,7 +55,8 @@ void SoftwareRaster::ClearRows(int y0, int y1, Color32 color) {
     Color32* first = frame_.pixels.data() + static_cast<size_t>(y0) * w;
     auto* p = reinterpret_cast<uint32_t*>(static_cast<void*>(first));
     std::fill(p, p + w, raster::Word(color));
-    for (int y = y0 + 1; y < y1; ++y) std::memcpy(static_cast<void*>(first + (y - y0) * w), first, w * sizeof(Color32));
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(static_cast<void*>(first + (y - y0) * w), first, w * sizeof(Color32));
 }
 
 bool SoftwareRaster::Opaque(const Texture& t) {
@@ -62,7 +67,9 @@ bool SoftwareRaster::Opaque(const Texture& t) {
     return o;
 }
 
-void SoftwareRaster::Draw(const DrawList& list) { DrawBands(list, nullptr); }
+void SoftwareRaster::Draw(const DrawList& list) {
+    DrawBands(list, nullptr);
+}
 
 void SoftwareRaster::DrawBands(const DrawList& list, const Color32* background) {
     // Band by band, so that the rows being blended stay in the cache: a frame is several
@@ -105,7 +112,8 @@ void SoftwareRaster::DrawBands(const DrawList& list, const Color32* background) 
             const int* q = idx.data() + b.firstIndex + it.index;
             if (it.count == 3) {
                 DrawTriangle(base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
-            } else if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3) {
+            } else if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 &&
+                       q[5] == q[0] + 3) {
                 // Quads arrive as (0 1 2) (0 2 3) over four consecutive vertices.
                 DrawQuad(base + q[0], b.texture, b.blend, batchOpaque_[it.batch]);
             } else {
@@ -145,20 +153,23 @@ bool SoftwareRaster::CoversFrame(const DrawList& list) {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
     constexpr size_t kMaxRects = 256;
+    bool covering = true;
     for (const DrawBatch& b : list.batches()) {
-        if (b.blend != BlendMode::Alpha || (b.texture && !Opaque(*b.texture)) || b.indexCount % 6) break;
+        if (!covering || b.blend != BlendMode::Alpha || (b.texture && !Opaque(*b.texture)) ||
+            b.indexCount % 6)
+            break;
         const Vertex* base = verts.data() + b.firstVertex;
         const int* ind = idx.data() + b.firstIndex;
-        for (uint32_t i = 0; i < b.indexCount; i += 6) {
+        for (uint32_t i = 0; i < b.indexCount && covering; i += 6) {
             const int* q = ind + i;
             Rect r;
-            bool quad = q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3;
-            if (!quad || !AlignedRect(base + q[0], r) || base[q[0]].color.a != 255 || rects_.size() == kMaxRects)
-                goto done;
-            if (r.x0 < r.x1) rects_.push_back(r);
+            bool quad =
+                q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3;
+            covering =
+                quad && AlignedRect(base + q[0], r) && base[q[0]].color.a == 255 && rects_.size() < kMaxRects;
+            if (covering && r.x0 < r.x1) rects_.push_back(r);
         }
     }
-done:
     if (rects_.empty()) return false;
     // Coverage changes only where a rectangle starts or ends: test one row per band.
     std::vector<int>& rows = bands_;
@@ -167,7 +178,7 @@ done:
     rows.push_back(0);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>>& spans = coverSpans_;
     for (int y : rows) {
         if (y >= frame_.height) break;
         spans.clear();
@@ -204,7 +215,8 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
         }
         return;
     }
-    const int px0 = rect.x0, px1 = rect.x1, py0 = std::max(rect.y0, bandY0_), py1 = std::min(rect.y1, bandY1_);
+    const int px0 = rect.x0, px1 = rect.x1, py0 = std::max(rect.y0, bandY0_),
+              py1 = std::min(rect.y1, bandY1_);
     if (px0 >= px1 || py0 >= py1) return;
     float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
     float u0 = v[0].uv.x, u1 = v[1].uv.x, t0 = v[0].uv.y, t1 = v[3].uv.y;
@@ -212,7 +224,8 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
     Color32 color = v[0].color;
     Color32* fb = frame_.pixels.data();
     if (!tex) {
-        for (int y = py0; y < py1; ++y) FlatRow(fb + static_cast<size_t>(y) * W + px0, px1 - px0, color, blend);
+        for (int y = py0; y < py1; ++y)
+            FlatRow(fb + static_cast<size_t>(y) * W + px0, px1 - px0, color, blend);
         return;
     }
     int tw = tex->width(), th = tex->height();

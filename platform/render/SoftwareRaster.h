@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -21,7 +22,7 @@
 namespace platform {
 
 class SoftwareRaster {
-public:
+  public:
     void Resize(int width, int height);
     int width() const { return frame_.width; }
     int height() const { return frame_.height; }
@@ -32,7 +33,7 @@ public:
     void Draw(const DrawList& list, Color32 background);
     const Image& frame() const { return frame_; }
 
-private:
+  private:
     struct Rect {
         int x0, y0, x1, y1;  // pixels [x0, x1) x [y0, y1), clipped to the frame
     };
@@ -53,12 +54,13 @@ private:
         bool opaque;
     };
     std::unordered_map<uint64_t, OpaqueEntry> opaque_;  // by Texture::id()
-    std::vector<int> cols_;       // scratch: texel column per pixel of a quad's row
+    std::vector<int> cols_;                             // scratch: texel column per pixel of a quad's row
     std::vector<int> tapX_;       // scratch: bilinear texel columns of a quad's row, x0 then x1
     std::vector<uint16_t> tapW_;  // scratch: their weights
     std::vector<Color32> span_;   // scratch: source colours of one row
     std::vector<Rect> rects_;     // scratch: the quads that cover the frame
     std::vector<int> bands_;      // scratch: their top and bottom rows
+    std::vector<std::pair<int, int>> coverSpans_;  // scratch: their columns on one row
     static constexpr int kBandRows = 32;
     struct BandItem {
         uint32_t batch, index, count;  // six indices of a batch (a quad or two triangles) or three

@@ -27,10 +27,14 @@ using raster::Tint;
     return i < x ? i + 1 : i;
 }
 
-inline int32_t Fixed(float f) { return static_cast<int32_t>(f * 65536.0f); }
+inline int32_t Fixed(float f) {
+    return static_cast<int32_t>(f * 65536.0f);
+}
 
 // First pixel whose centre is at or right of `edge` (centres at i + 0.5).
-inline int FirstCentre(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+inline int FirstCentre(float edge) {
+    return static_cast<int>(std::ceil(edge - 0.5f));
+}
 
 // Attributes are planes over the screen, fitted to the first three corners (exact for
 // triangles and parallelograms; the trapezoids of strips differ by a fraction of a pixel).
@@ -57,7 +61,7 @@ struct Shape {
 };
 
 enum class Source { None, Point, Bilinear };
-constexpr int kChunk = 64;  // bilinear pixels whose taps are worked out together
+constexpr int kChunk = 64;                    // bilinear pixels whose taps are worked out together
 enum class Colour { White, Flat, Gradient };  // White: a flat colour that leaves texels as they are
 
 // Colours step in 16.16 fixed point: cheaper per pixel than converting floats. The sums wrap
@@ -109,7 +113,8 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
     const uint32_t flatWord = raster::Word(s.flatColor);
     const F32x4 base{s.pr.base, s.pg.base, s.pb.base, s.pa.base}, ddx{s.pr.dx, s.pg.dx, s.pb.dx, s.pa.dx},
         ddy{s.pr.dy, s.pg.dy, s.pb.dy, s.pa.dy};
-    if (spanBuffer.size() < static_cast<size_t>(s.x1 - s.x0)) spanBuffer.resize(static_cast<size_t>(s.x1 - s.x0));
+    if (spanBuffer.size() < static_cast<size_t>(s.x1 - s.x0))
+        spanBuffer.resize(static_cast<size_t>(s.x1 - s.x0));
     auto* span = reinterpret_cast<uint32_t*>(static_cast<void*>(spanBuffer.data()));
 
     // Per edge, the pixel index whose centre lies on the edge moves by a constant per row.
@@ -155,15 +160,16 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
             v = v > 255.0f ? F32x4{} + 255.0f : v;
             I32x4 f = __builtin_convertvector((v + 0.5f) * 65536.0f, I32x4);
             ramp = {static_cast<uint32_t>(f[0]), static_cast<uint32_t>(f[1]), static_cast<uint32_t>(f[2]),
-                    static_cast<uint32_t>(f[3]), static_cast<uint32_t>(dr), static_cast<uint32_t>(dg),
-                    static_cast<uint32_t>(db), static_cast<uint32_t>(da)};
+                    static_cast<uint32_t>(f[3]), static_cast<uint32_t>(dr),   static_cast<uint32_t>(dg),
+                    static_cast<uint32_t>(db),   static_cast<uint32_t>(da)};
         }
         Color32* out = fb + static_cast<size_t>(y) * W + sx0;
         if (kSource == Source::None && len <= kShort) {
             // Thin shapes (trail sides, narrow pieces) have a pixel or two per row.
             Color32 few[kShort];
             for (int k = 0; k < len; ++k)
-                few[k] = raster::FromWord(kColour == Colour::Gradient ? RampWord(ramp, static_cast<uint32_t>(k)) : flatWord);
+                few[k] = raster::FromWord(
+                    kColour == Colour::Gradient ? RampWord(ramp, static_cast<uint32_t>(k)) : flatWord);
             raster::BlendShort(out, few, len, blend);
             continue;
         }
@@ -184,7 +190,8 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
                     int x0[kChunk], x1[kChunk], y0[kChunk], y1[kChunk];
                     uint16_t wx[kChunk], wy[kChunk];
                     for (int k = 0; k < m; ++k) {
-                        raster::Tap a = raster::TapAt(us[k], tw256, s.tw), b = raster::TapAt(ts[k], th256, s.th);
+                        raster::Tap a = raster::TapAt(us[k], tw256, s.tw),
+                                    b = raster::TapAt(ts[k], th256, s.th);
                         x0[k] = a.i0, x1[k] = a.i1, wx[k] = static_cast<uint16_t>(a.w);
                         y0[k] = b.i0 * s.tw, y1[k] = b.i1 * s.tw, wy[k] = static_cast<uint16_t>(b.w);
                     }
@@ -197,7 +204,8 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
             }
             if (kColour != Colour::White) {
                 for (int k = 0; k < len; ++k) {
-                    uint32_t col = kColour == Colour::Flat ? flatWord : RampWord(ramp, static_cast<uint32_t>(k));
+                    uint32_t col =
+                        kColour == Colour::Flat ? flatWord : RampWord(ramp, static_cast<uint32_t>(k));
                     span[k] = raster::Word(Tint(raster::FromWord(span[k]), raster::FromWord(col)));
                 }
             }
@@ -207,11 +215,15 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
 }
 
 template <Source kSource>
-void FillRowsBy(Colour colour, const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<Color32>& span) {
+void FillRowsBy(Colour colour, const Shape& s, Color32* fb, int W, BlendMode blend,
+                std::vector<Color32>& span) {
     switch (colour) {
-        case Colour::White: return FillRows<kSource, Colour::White>(s, fb, W, blend, span);
-        case Colour::Flat: return FillRows<kSource, Colour::Flat>(s, fb, W, blend, span);
-        case Colour::Gradient: return FillRows<kSource, Colour::Gradient>(s, fb, W, blend, span);
+        case Colour::White:
+            return FillRows<kSource, Colour::White>(s, fb, W, blend, span);
+        case Colour::Flat:
+            return FillRows<kSource, Colour::Flat>(s, fb, W, blend, span);
+        case Colour::Gradient:
+            return FillRows<kSource, Colour::Gradient>(s, fb, W, blend, span);
     }
 }
 
@@ -276,7 +288,8 @@ void SoftwareRaster::DrawConvex(const Vertex* const* in, int n, const Texture* t
     bool flat = true;
     for (int i = 1; i < n; ++i) flat = flat && v[i]->color == v[0]->color;
     s.tw = tex ? tex->width() : 1, s.th = tex ? tex->height() : 1;
-    s.texels = tex ? reinterpret_cast<const uint32_t*>(static_cast<const void*>(tex->pixels().data())) : nullptr;
+    s.texels =
+        tex ? reinterpret_cast<const uint32_t*>(static_cast<const void*>(tex->pixels().data())) : nullptr;
     if (s.texels) {
         s.pu = plane(c0->uv.x, c1->uv.x, c2->uv.x);
         s.pv = plane(c0->uv.y, c1->uv.y, c2->uv.y);
@@ -289,7 +302,8 @@ void SoftwareRaster::DrawConvex(const Vertex* const* in, int n, const Texture* t
     }
     s.flatColor = v[0]->color;
     // Untextured, a white flat colour is just a flat colour.
-    Colour colour = !flat ? Colour::Gradient : (s.texels && raster::White(s.flatColor) ? Colour::White : Colour::Flat);
+    Colour colour =
+        !flat ? Colour::Gradient : (s.texels && raster::White(s.flatColor) ? Colour::White : Colour::Flat);
     Color32* fb = frame_.pixels.data();
     if (!s.texels)
         FillRowsBy<Source::None>(colour, s, fb, W, blend, span_);
