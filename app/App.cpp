@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
+#include "app/AutoplayBot.h"
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
 
@@ -64,6 +65,8 @@ int Run(const Options& o) {
     setup.screenshot = o.screenshot;
     setup.screenshotAt = o.screenshotAt;
     scene::Install(host, setup);
+    AutoplayBot bot;
+    if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
 
     // --audio-out and --play-song: hear (or record) a song through the engine.

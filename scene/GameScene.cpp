@@ -8,7 +8,10 @@
 #include "game/flow/TimeManager.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
+#include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
+#include "game/level/BlockChunk.h"
+#include "game/level/GoalLine.h"
 #include "game/music/SoundManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
@@ -21,6 +24,8 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "scene/HeroTemplates.h"
+#include "scene/LevelTemplates.h"
 #include "platform/ui/UiInput.h"
 #include "scene/MusicObjects.h"
 #include "scene/Screens.h"
@@ -66,7 +71,7 @@ void BuildCamera(Scene& s) {
 
 void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
     GameObject& managers = s.CreateObject("GameManager");
-    managers.AddComponent<game::GameManager>();
+    managers.AddComponent<game::GameManager>().soundContinue = Sound("continue");
     auto& world = managers.AddComponent<game::GameWorld>();
     world.blockChunk.Reset(&blockChunk);
     world.backgroundChunk.Reset(&backgroundChunk);
@@ -78,6 +83,16 @@ void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk
     pool.AddComponent<game::ObjectPool>();
 }
 
+// --- Level and heroes: chunk contents, pieces, collectible stream, hero template ---
+void BuildLevelAndHeroes(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk) {
+    GameObject* pool = s.Find("ObjectPool");
+    GameObject* managers = s.Find("GameManager");
+    if (pool) BuildLevel(s, {&blockChunk, &backgroundChunk}, *pool);
+    GameObject& hero = BuildHeroTemplate(s);
+    if (game::HeroManager* hm = managers ? managers->GetComponent<game::HeroManager>() : nullptr)
+        ConfigureHeroManager(*hm, hero);
+}
+
 void BuildGameScene(Scene& s) {
     BuildPersistent(s);
     BuildLayers(s);
@@ -87,6 +102,7 @@ void BuildGameScene(Scene& s) {
     GameObject& blockChunk = s.CreateTemplate("BlockChunk");
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
     BuildManagers(s, blockChunk, backgroundChunk);
+    BuildLevelAndHeroes(s, blockChunk, backgroundChunk);
 }
 
 void InstallStateSections(platform::Host& host) {
@@ -126,6 +142,9 @@ void InstallStateSections(platform::Host& host) {
 void ResetClassState() {
     game::GameManager::ResetClassState();
     game::GuiManager::mouseOnSound = false;
+    game::BlockChunk::ResetClassValues();
+    game::GoalLine::LAST_MARK = 0;
+    game::Hero::ResetTraceIds();
     ResetMusicClassState();
 }
 
@@ -168,6 +187,9 @@ void Install(platform::Host& host, const Setup& setup) {
         });
     }
     InstallStateSections(host);
+    InstallPhysics(host);
+    InstallLevelState(host);
+    InstallHeroState(host);
     InstallMusicStateSections(host);
 }
 

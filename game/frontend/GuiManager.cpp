@@ -2,6 +2,8 @@
 
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
+#include "game/level/BlockChunk.h"
+#include "game/level/BlockChunk.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 
@@ -80,7 +82,13 @@ void GuiManager::ShowGameOver(bool show) {
 void GuiManager::OnButtonClick(std::string_view id) {
     GameManager* gm = GameManager::instance();
     if (!gm) return;
-    if (id == "btnPortadaPlay" || id == "btn-go-retry") {
+    if (id == "btnPortadaPlay") {
+        BlockChunk::T_FIRST_TIME = 1;
+        gm->GameRestart();
+    } else if (id == "btn-go-retry") {
+        // With no advert network the retry runs at once, as when no interstitial is ready.
+        ShowGameOver(false);
+        LevelReset();
         gm->GameRestart();
     } else if (id == "btn-continue-spend") {
         gm->Continue(true);
@@ -89,6 +97,12 @@ void GuiManager::OnButtonClick(std::string_view id) {
     } else {
         platform::Log::Warning("unknown button id \"" + std::string(id) + "\" ignored");
     }
+}
+
+void GuiManager::LevelReset() {
+    BlockChunk::LEVEL = 2;
+    BlockChunk::T_FIRST_TIME = 1;
+    BlockChunk::COUNT = 0;
 }
 
 void GuiManager::OnButtonEnter(std::string_view id) {

@@ -39,6 +39,9 @@ public:
     // The screen currently up: "preload", "portada", "hud", "continue", "gameover".
     const std::string& screen() const { return screen_; }
 
+    // The difficulty of the level generator back to the start of a run.
+    static void LevelReset();
+
 private:
     void Show(const char* name);
     std::string screen_ = "hud";

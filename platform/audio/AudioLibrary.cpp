@@ -1,25 +1,18 @@
 #include "platform/audio/AudioLibrary.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 fs::path AudioLibrary::DefaultFolder() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".local" / "share";
-    } else {
-        return {};
-    }
-    return base / "ticles" / "music";
+    fs::path dir = Prefs::UserDataDir();
+    return dir.empty() ? dir : dir / "music";
 }
 
 int AudioLibrary::AddFolder(const fs::path& folder, bool required) {

@@ -371,7 +371,13 @@ void Mixer::MixBlock(float* out, int frames) {
             }
         }
     }
-    for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // A soft knee instead of a hard clip: music at full volume plus a burst of effects can pass
+    // full scale, and a hard clip would crackle. Below the knee the mix is untouched.
+    constexpr float kKnee = 0.8f;
+    for (int i = 0; i < frames * kChannels; ++i) {
+        float x = out[i], a = std::fabs(x);
+        if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), x);
+    }
     mixed_ += static_cast<uint64_t>(frames);
 }
 

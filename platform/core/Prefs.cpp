@@ -22,16 +22,15 @@ Prefs::Prefs(fs::path file) : path_(std::move(file)) {
     if (!path_.empty()) Load();
 }
 
+fs::path Prefs::UserDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "ticles";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "ticles";
+    return {};
+}
+
 fs::path Prefs::DefaultPath() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".local" / "share";
-    } else {
-        base = fs::temp_directory_path();
-    }
-    return base / "ticles" / "prefs.json";
+    fs::path dir = UserDataDir();
+    return (dir.empty() ? fs::temp_directory_path() / "ticles" : dir) / "prefs.json";
 }
 
 void Prefs::Load() {

@@ -17,6 +17,9 @@ public:
 
     // $XDG_DATA_HOME/ticles/prefs.json, or ~/.local/share/ticles/prefs.json.
     static std::filesystem::path DefaultPath();
+    // The game's folder under the user's data directory ($XDG_DATA_HOME/ticles, or
+    // ~/.local/share/ticles); empty when neither variable is set.
+    static std::filesystem::path UserDataDir();
 
     int GetInt(std::string_view key, int fallback = 0) const;
     void SetInt(std::string_view key, int value);

@@ -78,31 +78,25 @@ GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, Reference
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
-    ReferenceMap map;
-    std::vector<GameObject*> created;
-    GameObject& root = CloneTree(original, parent, map, created);
-    root.name_ += "(Clone)";
-    for (GameObject* o : created)
-        for (auto& c : o->components_) c->Remap(map);
-    // Computed for the whole tree first so that every copy's hooks see a settled hierarchy.
-    root.RefreshActive();
-    if (building_ > 0) {
-        deferredAwake_.insert(deferredAwake_.end(), created.begin(), created.end());
-    } else {
-        RunDeferredAwake(created);
-    }
-    return root;
+    return InstantiateTree(original, parent, nullptr, 0);
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, float rotation, Transform* parent) {
+    return InstantiateTree(original, parent, &position, rotation);
+}
+
+GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent, const Vec3* position, float rotation) {
     ReferenceMap map;
     std::vector<GameObject*> created;
     GameObject& root = CloneTree(original, parent, map, created);
     root.name_ += "(Clone)";
-    root.transform_.SetPosition(position);
-    root.transform_.SetRotation(rotation);
+    if (position) {
+        root.transform_.SetPosition(*position);
+        root.transform_.SetRotation(rotation);
+    }
     for (GameObject* o : created)
         for (auto& c : o->components_) c->Remap(map);
+    // Computed for the whole tree first so that every copy's hooks see a settled hierarchy.
     root.RefreshActive();
     if (building_ > 0) {
         deferredAwake_.insert(deferredAwake_.end(), created.begin(), created.end());
@@ -291,6 +285,7 @@ void Scene::PerformPendingLoad() {
     std::vector<GameObject*> created;
     created.swap(deferredAwake_);
     RunDeferredAwake(created);
+    host_->trace().Emit("scene_loaded", {{"index", index}, {"name", it->second.name}, {"reload", loadCount_ > 1}});
     if (loadCount_ > 1) sceneReloaded.Raise(index);
     loading_ = false;
     FlushDestroyed();

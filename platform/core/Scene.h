@@ -118,6 +118,8 @@ private:
     void AddObject(std::unique_ptr<GameObject> obj);
     void RegisterComponent(Component& c);
     void ComponentDestroyed(Component& c);
+    // position null: the copy keeps the original's local placement.
+    GameObject& InstantiateTree(const GameObject& original, Transform* parent, const Vec3* position, float rotation);
     GameObject& CloneTree(const GameObject& src, Transform* parent, ReferenceMap& map,
                           std::vector<GameObject*>& created);
     void RunDeferredAwake(std::vector<GameObject*>& objects);

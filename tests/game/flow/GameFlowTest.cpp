@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/level/BlockChunk.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using testing_support::FlowFixture;
@@ -120,4 +121,26 @@ TEST(GameFlow, PauseStopsRunningWithoutTouchingTheFlags) {
     EXPECT_TRUE(f.gm().flagEnabled && f.gm().flagReady);
     f.host.time().timeScale = 1;
     EXPECT_TRUE(f.gm().running());
+}
+
+TEST(GameFlow, PlayMarksTheFirstChunkAndRetryResetsTheDifficulty) {
+    FlowFixture f;
+    f.Frames(2);
+    game::BlockChunk::T_FIRST_TIME = 0;
+    f.Click("btnPortadaPlay");
+    EXPECT_EQ(game::BlockChunk::T_FIRST_TIME, 1);
+    f.Frames(1);
+    f.gm().EndGame();
+    f.Frames(61);
+    f.Click("btn-continue-close");
+    ASSERT_EQ(f.gm().state(), "Over");
+    game::BlockChunk::LEVEL = 5;
+    game::BlockChunk::COUNT = 9;
+    game::BlockChunk::T_FIRST_TIME = 0;
+    f.Click("btn-go-retry");
+    EXPECT_EQ(game::BlockChunk::LEVEL, 2);
+    EXPECT_EQ(game::BlockChunk::COUNT, 0);
+    EXPECT_EQ(game::BlockChunk::T_FIRST_TIME, 1);
+    f.Frames(1);
+    EXPECT_EQ(f.gm().state(), "Waiting");
 }

@@ -5,6 +5,8 @@
 #include "game/flow/CameraFollow.h"
 #include "game/flow/GameWorld.h"
 #include "game/flow/TimeManager.h"
+#include "game/hero/Hero.h"
+#include "game/hero/HeroManager.h"
 #include "platform/ui/Text.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -47,6 +49,8 @@ TEST(World, ChunksOnlyWhileRunningAndOnePerKindPerFrame) {
     f.Click("btnPortadaPlay");
     f.Frames(1);
     f.Touch();  // the touch frame itself already creates the first of each
+    // The scene's own heroes would be left behind by the camera jump below and end the run.
+    for (game::Hero* h : game::HeroManager::instance()->Heroes()) h->onDie = nullptr;
     auto* w = game::GameWorld::instance();
     Cam().SetPosition({5000, 0, -10});  // no hero: the camera holds where it is put
     int before = w->iChunk;
@@ -58,7 +62,8 @@ TEST(World, ChunksOnlyWhileRunningAndOnePerKindPerFrame) {
     EXPECT_EQ(w->iBack, 3);
     EXPECT_EQ(ChunkXs(f, "block"), (std::vector<double>{1440, 3360, 5280}));
     EXPECT_EQ(ChunkXs(f, "background"), (std::vector<double>{1920, 3840, 5760}));
-    EXPECT_EQ(platform::FindObject("layer_blocks")->transform().childCount(), 3);
+    // Chunk 1 (1440 to 3360) lies wholly left of a view centred on 5000 and has removed itself.
+    EXPECT_EQ(platform::FindObject("layer_blocks")->transform().childCount(), 2);
 }
 
 TEST(World, AddScoreUpdatesTheHud) {
@@ -104,6 +109,8 @@ TEST(Camera, LeadsAStillHeroKeepsYAtZeroAndSmoothsAsPublished) {
     platform::GameObject& hero = f.host.scene().CreateObject("hero");
     auto* follow = game::CameraFollow::instance();
     follow->getPlayer = [&] { return &hero; };
+    // The scene's own heroes would be left behind by the jumps below and end the run.
+    for (game::Hero* h : game::HeroManager::instance()->Heroes()) h->onDie = nullptr;
     Cam().SetPosition({200, 0, -10});
     hero.transform().SetPosition({150, 250, 0});  // behind the camera and high up
     follow->velocity = {};

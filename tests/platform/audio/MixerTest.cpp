@@ -284,3 +284,27 @@ TEST(AudioMixer, ANewClipStopsTheSourceAndNoEngineMeansSilence) {
 }
 
 }  // namespace
+
+namespace {
+TEST(AudioMixer, ALoudMixBendsSoftlyBelowFullScaleAndQuietOnesAreUntouched) {
+    Rig rig;
+    // Three sources at 0.6 each sum to 1.8 before the knee.
+    std::vector<float> loud(48000 * 2, 0.6f), quiet(48000 * 2, 0.25f);
+    for (int k = 0; k < 3; ++k) {
+        auto& src = rig.Source();
+        src.SetClip(AudioClip::FromSamples("loud" + std::to_string(k), loud, 2, 48000));
+        src.Play();
+    }
+    rig.Frames(2);
+    float peak = 0;
+    for (float v : rig.out) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.95f);
+    EXPECT_LT(peak, 1.0f);
+    Rig calm;
+    auto& one = calm.Source();
+    one.SetClip(AudioClip::FromSamples("quiet", quiet, 2, 48000));
+    one.Play();
+    calm.Frames(2);
+    EXPECT_EQ(calm.out[100], 0.25f);
+}
+}  // namespace

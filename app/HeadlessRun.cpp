@@ -1,0 +1,33 @@
+#include "app/HeadlessRun.h"
+
+#include "platform/input/ScriptedInput.h"
+#include "scene/GameScene.h"
+
+namespace app {
+
+namespace {
+platform::HostConfig Config(uint32_t seed) {
+    platform::HostConfig cfg;
+    cfg.seed = seed;
+    cfg.virtualClock = true;
+    return cfg;
+}
+}  // namespace
+
+HeadlessRun::HeadlessRun(uint32_t seed, bool traceInMemory, BotSettings bot)
+    : host_(std::make_unique<platform::Host>(Config(seed))), bot_(bot) {
+    if (traceInMemory) host_->trace().KeepInMemory(true);
+    auto& input = host_->AddService<platform::ScriptedInput>();
+    scene::Setup setup;
+    setup.headless = true;
+    setup.autoplay = true;
+    scene::Install(*host_, setup);
+    bot_.Attach(input);
+    host_->scene().LoadScene(scene::kGameSceneIndex);
+}
+
+void HeadlessRun::Frames(long long n) {
+    for (long long i = 0; i < n; ++i) host_->RunFrame();
+}
+
+}  // namespace app

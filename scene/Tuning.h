@@ -1,0 +1,54 @@
+#pragma once
+// Tuning numbers of the level and the heroes, each with why it has its value. World units:
+// a cell is 64; the view is 640 high.
+
+namespace scene::tuning {
+
+// --- World ---
+// About 31 cells/s²: a jump takes ~0.45 s to its top, quick enough for a one-touch game
+// whose passage can narrow to 4 cells, slow enough to steer through it.
+inline constexpr float kGravity = -2000;
+
+// --- Hero ---
+// Mass 1 keeps the drive honest: the template's force of 365 adds 7.3 u/s per 0.02 s step,
+// so the cap cuts at most that overshoot and the speed stays smooth at the cap.
+inline constexpr float kHeroMass = 1;
+// Light drag: the terminal speed under the drive (365 / 0.2 ≈ 1800) stays far above the
+// highest cap (400), and a jump loses only a few percent of its height.
+inline constexpr float kHeroDrag = 0.2f;
+inline constexpr float kHeroAngularDrag = 0.05f;
+// The impulse is jumpForce / 60 = 880 u/s with mass 1: a jump from rest rises about 175 units
+// (2.7 cells) with the 0.02 s step and the drag, which clears a floor spike and stays under a
+// ceiling spike in the narrowest passage (4 cells).
+inline constexpr float kHeroJumpForce = 52800;
+inline constexpr float kHeroMoveForce = 365;
+inline constexpr float kHeroMaxSpeed = 150;
+// The collider is the nominal size, so a hero at grow 0.5 is a 34-unit ball.
+inline constexpr float kHeroRadius = 34;
+// A little grip for rolling along the floor; no bounce, so landings stay put.
+inline constexpr float kHeroFriction = 0.2f;
+
+// --- Magnet ---
+// Reaches about three cells round a hero of grow 0.5 (the area scales with the hero).
+inline constexpr float kMagnetRadius = 380;
+// A particle of mass 0.02 pulled at 40 accelerates at 2000 u/s²: it reaches a hero
+// running at 400 u/s from the edge of the field.
+inline constexpr float kMagnetForce = 40;
+
+// --- Particles ---
+// Light, so the creation push (up to 14 for one step) gives a visible drift of up to 14 u/s.
+inline constexpr float kTicleMass = 0.02f;
+// A beat push of 50–100 u/s dies away within about two seconds.
+inline constexpr float kTicleDrag = 0.8f;
+// The solid core that bounces off blocks; the collect test uses the hero's own radius.
+inline constexpr float kTicleRadius = 9;
+
+// --- Pool stock: copies made at each scene load ---
+// Blocks: a chunk holds two full rows plus one piece per run of blocks (about 40), and two
+// chunks are alive at a time.
+inline constexpr int kPoolBlocks = 90;
+inline constexpr int kPoolSpikes = 30;
+inline constexpr int kPoolRare = 3;
+inline constexpr int kPoolProps = 6;
+
+}  // namespace scene::tuning
