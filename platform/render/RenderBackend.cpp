@@ -142,8 +142,7 @@ void RenderBackend::Draw(const DrawList& list, Color background) {
         int w = 0, h = 0;
         OutputSize(w, h);
         if (w != raster_->width() || h != raster_->height()) raster_->Resize(w, h);
-        raster_->Clear(bg);
-        raster_->Draw(list);
+        raster_->Draw(list, bg);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

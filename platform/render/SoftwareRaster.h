@@ -7,9 +7,13 @@
 // rule (shared edges are drawn once, so translucent strips show no seams). Texels that map
 // one to one onto pixels are copied exactly; elsewhere a Bilinear texture is filtered and a
 // Point texture takes the nearest texel at each pixel centre.
+//
+// Files: SoftwareRaster.cpp (frame, batches, axis-aligned quads), SoftwareRasterConvex.cpp
+// (triangles and convex quads), SoftwarePixels.h/.cpp (blends, sampling, row loops).
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -18,18 +22,28 @@
 namespace platform {
 
 class SoftwareRaster {
-public:
+  public:
     void Resize(int width, int height);
     int width() const { return frame_.width; }
     int height() const { return frame_.height; }
 
     void Clear(Color32 color);
     void Draw(const DrawList& list);
+    // Clear and Draw in one, skipping the clear when the list's first quads cover the frame.
+    void Draw(const DrawList& list, Color32 background);
     const Image& frame() const { return frame_; }
 
-private:
-    struct Target;
+  private:
+    struct Rect {
+        int x0, y0, x1, y1;  // pixels [x0, x1) x [y0, y1), clipped to the frame
+    };
     bool Opaque(const Texture& t);
+    void ClearRows(int y0, int y1, Color32 color);
+    // An axis-aligned quad of one colour, with its pixels in `r` (empty when none are covered).
+    bool AlignedRect(const Vertex* v, Rect& r) const;
+    bool CoversFrame(const DrawList& list);
+    // Draws the list one band of rows at a time; clears each band first to `background`.
+    void DrawBands(const DrawList& list, const Color32* background);
     void DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture);
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* tex, BlendMode blend);
     // A convex polygon of 3 or 4 corners, as one shape (a quad costs one setup, not two).
@@ -40,8 +54,20 @@ private:
         bool opaque;
     };
     std::unordered_map<uint64_t, OpaqueEntry> opaque_;  // by Texture::id()
-    std::vector<int> cols_;       // scratch: texel column per pixel of a quad's row
+    std::vector<int> cols_;                             // scratch: texel column per pixel of a quad's row
+    std::vector<int> tapX_;       // scratch: bilinear texel columns of a quad's row, x0 then x1
+    std::vector<uint16_t> tapW_;  // scratch: their weights
     std::vector<Color32> span_;   // scratch: source colours of one row
+    std::vector<Rect> rects_;     // scratch: the quads that cover the frame
+    std::vector<int> bands_;      // scratch: their top and bottom rows
+    std::vector<std::pair<int, int>> coverSpans_;  // scratch: their columns on one row
+    static constexpr int kBandRows = 32;
+    struct BandItem {
+        uint32_t batch, index, count;  // six indices of a batch (a quad or two triangles) or three
+    };
+    std::vector<std::vector<BandItem>> bandItems_;  // per band, what touches it, in draw order
+    std::vector<bool> batchOpaque_;                 // per batch of the list being drawn
+    int bandY0_ = 0, bandY1_ = 1 << 30;             // rows being drawn: [bandY0_, bandY1_)
 };
 
 }  // namespace platform

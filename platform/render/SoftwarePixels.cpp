@@ -1,0 +1,179 @@
+#include "platform/render/SoftwarePixels.h"
+
+namespace platform::raster {
+
+namespace {
+
+// Two pixels per vector in 16-bit lanes (the compiler turns these vector types into SSE2
+// here, WebAssembly SIMD on the web). Every sum below stays under 65536.
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline U16x8 AlphaLanes(U16x8 v) {
+#if defined(__clang__)
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+#else
+    return __builtin_shuffle(v, U16x8{3, 3, 3, 3, 7, 7, 7, 7});
+#endif
+}
+
+// x * y / 255 per lane, rounded (x, y <= 255).
+[[gnu::always_inline]] inline U16x8 MulLanes(U16x8 x, U16x8 y) {
+    U16x8 t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+[[gnu::always_inline]] inline U16x8 Load2(const Color32* p) {
+    U8x8 b;
+    std::memcpy(&b, p, 8);
+    return __builtin_convertvector(b, U16x8);
+}
+
+[[gnu::always_inline]] inline void Store2(Color32* p, U16x8 v) {
+    U8x8 b = __builtin_convertvector(v, U8x8);
+    std::memcpy(static_cast<void*>(p), &b, 8);
+}
+
+[[gnu::always_inline]] inline U16x8 Lanes(Color32 c) {
+    return U16x8{c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a};
+}
+
+constexpr U16x8 kFull{255, 255, 255, 255, 255, 255, 255, 255};
+constexpr U16x8 kOpaque{0, 0, 0, 255, 0, 0, 0, 255};
+
+// Blends a pair of pixels: pairs are the unit the rounding depends on.
+template <bool kTinted, BlendMode kMode>
+[[gnu::always_inline]] inline void BlendPair(Color32* out, const Color32* src, U16x8 tv) {
+    U16x8 sv = Load2(src), dv = Load2(out);
+    if (kTinted) sv = MulLanes(sv, tv);
+    U16x8 a = AlphaLanes(sv);
+    U16x8 r;
+    if (kMode == BlendMode::Additive) {
+        U16x8 add = dv + MulLanes(sv, a);
+        r = add > kFull ? kFull : add;
+    } else {
+        r = MulLanes(sv, a) + MulLanes(dv, kFull - a);
+    }
+    Store2(out, r | kOpaque);
+}
+
+template <bool kTinted, BlendMode kMode>
+void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
+    const U16x8 tv = Lanes(tint);
+    int i = 0;
+    for (; i + 3 < n; i += 4) {
+        // Sprites are mostly fully opaque or fully clear: such a group needs no arithmetic.
+        uint32_t w0 = Word(src[i]), w1 = Word(src[i + 1]), w2 = Word(src[i + 2]), w3 = Word(src[i + 3]);
+        if (((w0 | w1 | w2 | w3) >> 24) == 0) continue;
+        if (!kTinted && kMode == BlendMode::Alpha && ((w0 & w1 & w2 & w3) >> 24) == 255) {
+            std::memcpy(static_cast<void*>(out + i), src + i, 16);
+            continue;
+        }
+        BlendPair<kTinted, kMode>(out + i, src + i, tv);
+        BlendPair<kTinted, kMode>(out + i + 2, src + i + 2, tv);
+    }
+    if (i + 1 < n) {
+        BlendPair<kTinted, kMode>(out + i, src + i, tv);
+        i += 2;
+    }
+    if (i < n) Blend(out[i], kTinted ? Tint(src[i], tint) : src[i], kMode);
+}
+
+// (1 - w) * p + w * q per lane for two pixels, w in 1/256ths: LerpWord in lanes.
+[[gnu::always_inline]] inline U16x8 LerpLanes(U16x8 p, U16x8 q, U16x8 w) {
+    return (p * (U16x8{} + 256 - w) + q * w) >> 8;
+}
+
+[[gnu::always_inline]] inline U16x8 PairLanes(uint32_t a, uint32_t b) {
+    uint32_t ab[2] = {a, b};
+    U8x8 v;
+    std::memcpy(&v, ab, 8);
+    return __builtin_convertvector(v, U16x8);
+}
+
+[[gnu::always_inline]] inline U16x8 WeightLanes(uint16_t a, uint16_t b) {
+    return U16x8{a, a, a, a, b, b, b, b};
+}
+
+template <bool kOneRow>
+void BilinearRunT(const uint32_t* texels, const TapRun& t, int n, uint32_t* out) {
+    int k = 0;
+    for (; k + 1 < n; k += 2) {
+        const int j = kOneRow ? 0 : k, j1 = kOneRow ? 0 : k + 1;
+        const uint32_t* a0 = texels + t.y0[j];
+        const uint32_t* a1 = texels + t.y1[j];
+        const uint32_t* b0 = texels + t.y0[j1];
+        const uint32_t* b1 = texels + t.y1[j1];
+        const int ax0 = t.x0[k], ax1 = t.x1[k], bx0 = t.x0[k + 1], bx1 = t.x1[k + 1];
+        U16x8 wx = WeightLanes(t.wx[k], t.wx[k + 1]);
+        U16x8 wy = WeightLanes(t.wy[j], t.wy[j1]);
+        U16x8 top = LerpLanes(PairLanes(a0[ax0], b0[bx0]), PairLanes(a0[ax1], b0[bx1]), wx);
+        U16x8 bottom = LerpLanes(PairLanes(a1[ax0], b1[bx0]), PairLanes(a1[ax1], b1[bx1]), wx);
+        U8x8 r = __builtin_convertvector(LerpLanes(top, bottom, wy), U8x8);
+        std::memcpy(out + k, &r, 8);
+    }
+    if (k < n) {
+        const int j = kOneRow ? 0 : k;
+        const uint32_t* r0 = texels + t.y0[j];
+        const uint32_t* r1 = texels + t.y1[j];
+        uint32_t top = LerpWord(r0[t.x0[k]], r0[t.x1[k]], t.wx[k]);
+        uint32_t bottom = LerpWord(r1[t.x0[k]], r1[t.x1[k]], t.wx[k]);
+        out[k] = LerpWord(top, bottom, t.wy[j]);
+    }
+}
+
+}  // namespace
+
+void BilinearRun(const uint32_t* texels, const TapRun& taps, int n, uint32_t* out) {
+    if (taps.oneRow)
+        BilinearRunT<true>(texels, taps, n, out);
+    else
+        BilinearRunT<false>(texels, taps, n, out);
+}
+
+void BlendRow(Color32* out, const Color32* src, int n, Color32 tint, BlendMode mode) {
+    const bool tinted = !White(tint);
+    if (mode == BlendMode::Additive) {
+        if (tinted)
+            BlendRowT<true, BlendMode::Additive>(out, src, n, tint);
+        else
+            BlendRowT<false, BlendMode::Additive>(out, src, n, tint);
+    } else {
+        if (tinted)
+            BlendRowT<true, BlendMode::Alpha>(out, src, n, tint);
+        else
+            BlendRowT<false, BlendMode::Alpha>(out, src, n, tint);
+    }
+}
+
+void FlatRow(Color32* out, int n, Color32 color, BlendMode mode) {
+    const uint32_t a = color.a;
+    if (a == 0 || n <= 0) return;
+    int i = 0;
+    if (mode == BlendMode::Alpha) {
+        if (a == 255) {
+            uint32_t w = Word({color.r, color.g, color.b, 255});
+            auto* p = reinterpret_cast<uint32_t*>(static_cast<void*>(out));
+            std::fill(p, p + n, w);
+            return;
+        }
+        // Over() in lanes: (s * a + d * (255 - a) + 128), rounded once.
+        const U16x8 sa = Lanes(color) * static_cast<uint16_t>(a) + 128;
+        const U16x8 ia = U16x8{} + static_cast<uint16_t>(255 - a);
+        for (; i + 1 < n; i += 2) {
+            U16x8 t = sa + Load2(out + i) * ia;
+            Store2(out + i, ((t + (t >> 8)) >> 8) | kOpaque);
+        }
+    } else {
+        const Color32 m{static_cast<uint8_t>(Mul255(color.r, a)), static_cast<uint8_t>(Mul255(color.g, a)),
+                        static_cast<uint8_t>(Mul255(color.b, a)), 0};
+        const U16x8 mv = Lanes(m);
+        for (; i + 1 < n; i += 2) {
+            U16x8 add = Load2(out + i) + mv;
+            Store2(out + i, add > kFull ? kFull : add);
+        }
+    }
+    for (; i < n; ++i) Blend(out[i], color, mode);
+}
+
+}  // namespace platform::raster
