@@ -81,7 +81,7 @@ void AudioSource::GetOutputData(float* out, int n, int channel) {
 
 void AudioSource::GetSpectrumData(float* out, int n, int channel, FFTWindow window) {
     if (!out || n <= 0) return;
-    if (!SpectrumAnalyzer::ValidSize(n)) {
+    if (!FftAnalyzer::ValidSize(n)) {
         static bool told = false;
         if (!told)
             Log::Error("audio: GetSpectrumData needs a power of two from 64 to 8192, got " +
@@ -90,13 +90,13 @@ void AudioSource::GetSpectrumData(float* out, int n, int channel, FFTWindow wind
         std::fill(out, out + n, 0.0f);
         return;
     }
-    SpectrumAnalyzer* a = nullptr;
+    FftAnalyzer* a = nullptr;
     for (auto& slot : analyzers_)
         if (slot && slot->bins() == n && slot->window() == window) a = slot.get();
     if (!a) {
         auto& slot = analyzers_[nextAnalyzer_];
         nextAnalyzer_ = (nextAnalyzer_ + 1) % 2;
-        slot = std::make_unique<SpectrumAnalyzer>(n, window);
+        slot = std::make_unique<FftAnalyzer>(n, window);
         a = slot.get();
     }
     GetOutputData(a->input(), 2 * n, channel);

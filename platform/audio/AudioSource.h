@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/audio/Mixer.h"
-#include "platform/audio/Spectrum.h"
+#include "platform/audio/FftAnalyzer.h"
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -45,7 +45,7 @@ class AudioSource : public ComponentT<AudioSource>, public VoiceOwner {
     float time() const;
 
     // n magnitudes from 0 Hz to half the output rate over the last 2n output samples of
-    // `channel` (0 left, 1 right); n a power of two, 64..8192. See Spectrum.h for the scale.
+    // `channel` (0 left, 1 right); n a power of two, 64..8192. See FftAnalyzer.h for the scale.
     void GetSpectrumData(float* out, int n, int channel, FFTWindow window = FFTWindow::BlackmanHarris);
     // The last n samples (oldest first, n <= 16384) this source produced on `channel`.
     void GetOutputData(float* out, int n, int channel);
@@ -65,7 +65,7 @@ class AudioSource : public ComponentT<AudioSource>, public VoiceOwner {
     std::weak_ptr<Mixer> mixer_;
     int voice_ = -1;
     // Spectra of the two most recent sizes or windows; made on first use, reused after.
-    std::unique_ptr<SpectrumAnalyzer> analyzers_[2];
+    std::unique_ptr<FftAnalyzer> analyzers_[2];
     int nextAnalyzer_ = 0;
 };
 

@@ -1,19 +1,19 @@
 // Spectra: the documented scale, the bins a sine lands in, and the Blackman-Harris shape.
 
-#include "platform/audio/Spectrum.h"
+#include "platform/audio/FftAnalyzer.h"
 #include "tests/platform/audio/AudioTestUtil.h"
 
 namespace {
 
 using namespace audiotest;
 using platform::FFTWindow;
-using platform::SpectrumAnalyzer;
+using platform::FftAnalyzer;
 
 constexpr int kBins = 1024;
 constexpr double kBinHz = 48000.0 / 2048;  // 23.4375
 
 std::vector<float> Analyse(double freq, double amp, FFTWindow window = FFTWindow::BlackmanHarris) {
-    SpectrumAnalyzer a(kBins, window);
+    FftAnalyzer a(kBins, window);
     std::vector<float> s = Sine(freq, amp, 48000, 2 * kBins);
     std::copy(s.begin(), s.end(), a.input());
     std::vector<float> out(kBins);

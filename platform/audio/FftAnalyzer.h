@@ -15,13 +15,13 @@ enum class FFTWindow { Rectangular, Triangle, Hamming, Hanning, Blackman, Blackm
 
 // One FFT size and window: plan, window table and buffers are made once, so Compute allocates
 // nothing. Not thread-safe (FFTW planning is not); used on the frame loop only.
-class SpectrumAnalyzer {
+class FftAnalyzer {
   public:
     // n: bins out, a power of two from 64 to 8192; the FFT is 2n points.
-    SpectrumAnalyzer(int n, FFTWindow window);
-    ~SpectrumAnalyzer();
-    SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
-    SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
+    FftAnalyzer(int n, FFTWindow window);
+    ~FftAnalyzer();
+    FftAnalyzer(const FftAnalyzer&) = delete;
+    FftAnalyzer& operator=(const FftAnalyzer&) = delete;
 
     int bins() const { return n_; }
     FFTWindow window() const { return window_; }

@@ -1,4 +1,4 @@
-#include "platform/audio/Spectrum.h"
+#include "platform/audio/FftAnalyzer.h"
 
 #include <fftw3.h>
 
@@ -11,7 +11,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 }
 
-struct SpectrumAnalyzer::Impl {
+struct FftAnalyzer::Impl {
     float* in = nullptr;
     fftwf_complex* spectrum = nullptr;
     fftwf_plan plan = nullptr;
@@ -19,7 +19,7 @@ struct SpectrumAnalyzer::Impl {
     float scale = 1;
 };
 
-float SpectrumAnalyzer::WindowAt(FFTWindow window, int i, int size) {
+float FftAnalyzer::WindowAt(FFTWindow window, int i, int size) {
     double x = kTwoPi * i / size;
     switch (window) {
         case FFTWindow::Rectangular:
@@ -40,7 +40,7 @@ float SpectrumAnalyzer::WindowAt(FFTWindow window, int i, int size) {
     return 1.0f;
 }
 
-SpectrumAnalyzer::SpectrumAnalyzer(int n, FFTWindow window)
+FftAnalyzer::FftAnalyzer(int n, FFTWindow window)
     : impl_(std::make_unique<Impl>()), n_(n), window_(window) {
     int size = 2 * n;
     impl_->in = fftwf_alloc_real(static_cast<size_t>(size));
@@ -57,17 +57,17 @@ SpectrumAnalyzer::SpectrumAnalyzer(int n, FFTWindow window)
     for (int i = 0; i < size; ++i) impl_->in[i] = 0;
 }
 
-SpectrumAnalyzer::~SpectrumAnalyzer() {
+FftAnalyzer::~FftAnalyzer() {
     fftwf_destroy_plan(impl_->plan);
     fftwf_free(impl_->in);
     fftwf_free(impl_->spectrum);
 }
 
-float* SpectrumAnalyzer::input() {
+float* FftAnalyzer::input() {
     return impl_->in;
 }
 
-void SpectrumAnalyzer::Compute(float* out) {
+void FftAnalyzer::Compute(float* out) {
     int size = 2 * n_;
     for (int i = 0; i < size; ++i) impl_->in[i] *= impl_->window[static_cast<size_t>(i)];
     fftwf_execute(impl_->plan);
