@@ -59,12 +59,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const std::filesystem::path& path, st
     std::unique_ptr<SoundFile> f(new SoundFile);
     SF_INFO info{};
     f->file_ = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f->file_) {
-        error = sf_strerror(nullptr);
-        return nullptr;
-    }
-    f->info_ = {info.frames, info.samplerate, info.channels, FormatName(info.format)};
-    if (!f->Finish(error)) return nullptr;
+    if (!f->Finish(info, error)) return nullptr;
     return f;
 }
 
@@ -76,16 +71,16 @@ std::unique_ptr<SoundFile> SoundFile::OpenMemory(const void* data, size_t size, 
     SF_VIRTUAL_IO io{&Memory::Length, &Memory::Seek, &Memory::ReadBytes, &Memory::Write, &Memory::Tell};
     SF_INFO info{};
     f->file_ = sf_open_virtual(&io, SFM_READ, &info, f->memory_.get());
-    if (!f->file_) {
-        error = sf_strerror(nullptr);
-        return nullptr;
-    }
-    f->info_ = {info.frames, info.samplerate, info.channels, FormatName(info.format)};
-    if (!f->Finish(error)) return nullptr;
+    if (!f->Finish(info, error)) return nullptr;
     return f;
 }
 
-bool SoundFile::Finish(std::string& error) {
+bool SoundFile::Finish(const SF_INFO& info, std::string& error) {
+    if (!file_) {
+        error = sf_strerror(nullptr);
+        return false;
+    }
+    info_ = {info.frames, info.samplerate, info.channels, FormatName(info.format)};
     if (info_.channels < 1 || info_.channels > 256 || info_.rate < 1) {
         error = "unusable header (" + std::to_string(info_.channels) + " channels at " +
                 std::to_string(info_.rate) + " Hz)";

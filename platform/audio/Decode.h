@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sf_private_tag;  // SNDFILE
+struct SF_INFO;
 struct SRC_STATE_tag;   // libsamplerate state
 
 namespace platform::audio_detail {
@@ -43,7 +44,8 @@ class SoundFile {
 
   private:
     SoundFile() = default;
-    bool Finish(std::string& error);
+    // Checks the open result and the header it reported; false with `error` set when unusable.
+    bool Finish(const SF_INFO& info, std::string& error);
     struct Memory;
     std::unique_ptr<Memory> memory_;
     sf_private_tag* file_ = nullptr;

@@ -90,12 +90,9 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
 }
-// Critically damped spring towards target (the usual game-engine formula), velocity kept by the caller.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
-inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    return SmoothDamp(current, target, velocity, smoothTime, INFINITY, deltaTime);
-}
-// The same spring for a 3D point; the overshoot test is made on the whole vector.
+// Critically damped spring towards target (Game Programming Gems 4, 1.10: a Padé approximation),
+// velocity kept by the caller. A step that would pass the target stops on it; the overshoot test
+// is made on the whole vector.
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float deltaTime);
 }  // namespace mathf
 
