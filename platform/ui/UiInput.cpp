@@ -9,9 +9,9 @@ namespace platform {
 
 Button* UiInput::HitTest(Host& host, float x, float y, int width, int height) {
     Button* hit = nullptr;
-    // Later buttons are drawn later, so the last one containing the point is on top.
-    for (Button* b : host.scene().FindAll<Button>()) {
-        if (!b->isActiveAndEnabled() || !b->interactable) continue;
+    for (Button* b : Button::Live()) {
+        if (!b->interactable || &b->gameObject().scene() != &host.scene()) continue;
+        if (hit && b->creationIndex() < hit->creationIndex()) continue;
         const UiRect* r = b->gameObject().GetComponent<UiRect>();
         if (r && r->Resolve(width, height).Contains({x, y})) hit = b;
     }
