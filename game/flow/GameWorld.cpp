@@ -32,25 +32,25 @@ void GameWorld::Update() {
     float camHorzExtent = follow ? follow->camHorzExtent() : 0.0f;
     const platform::Vec2 visible = CameraFit::VISIBLE_SIZE;
 
+    // A copy of `tpl` at `at`, under `layer` with its world position kept, traced by kind.
+    auto create = [](const platform::Ref<platform::GameObject>& tpl, const platform::Ref<platform::GameObject>& layer,
+                     const char* kind, int index, platform::Vec3 at) {
+        if (tpl) {
+            platform::GameObject& c = platform::Instantiate(*tpl, at, 0);
+            if (layer) c.transform().SetParent(&layer->transform(), true);
+        }
+        platform::Trace::Current().Emit("chunk_created", {{"kind", kind}, {"index", index}, {"x", at.x}});
+    };
     float x = cam->position().x;
     if (x > visible.x - (camHorzExtent - visible.x * 0.5f) + kBlockChunkSize.x * static_cast<float>(iChunk) - kTicleInterval) {
         iChunk += 1;
-        platform::Vec3 at{kBlockChunkSize.x * static_cast<float>(iChunk) - visible.x * 0.5f, 20, 0};
-        if (blockChunk) {
-            platform::GameObject& c = platform::Instantiate(*blockChunk, at, 0);
-            if (layerBlocks) c.transform().SetParent(&layerBlocks->transform(), true);
-        }
-        platform::Trace::Current().Emit("chunk_created", {{"kind", "block"}, {"index", iChunk}, {"x", at.x}});
+        create(blockChunk, layerBlocks, "block", iChunk,
+               {kBlockChunkSize.x * static_cast<float>(iChunk) - visible.x * 0.5f, 20, 0});
     }
     x = cam->position().x;
     if (x > camHorzExtent - visible.x * 0.5f + kBackgroundChunkSize.x * static_cast<float>(iBack) - kTicleInterval) {
         iBack += 1;
-        platform::Vec3 at{kBackgroundChunkSize.x * static_cast<float>(iBack), 0, 0};
-        if (backgroundChunk) {
-            platform::GameObject& c = platform::Instantiate(*backgroundChunk, at, 0);
-            if (layerBackground) c.transform().SetParent(&layerBackground->transform(), true);
-        }
-        platform::Trace::Current().Emit("chunk_created", {{"kind", "background"}, {"index", iBack}, {"x", at.x}});
+        create(backgroundChunk, layerBackground, "background", iBack, {kBackgroundChunkSize.x * static_cast<float>(iBack), 0, 0});
     }
 }
 
