@@ -304,26 +304,18 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunFixedUpdate() {
+// Components made during the pass wait for their Start, so only the ones there at its start run.
+template <void (Component::*Hook)()>
+void Scene::RunHook() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_) c->FixedUpdate();
+        if (c && c->live_ && c->started_) (c->*Hook)();
     }
 }
 
-void Scene::RunUpdate() {
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_) c->Update();
-    }
-}
-
-void Scene::RunLateUpdate() {
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
-    }
-}
+void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate>(); }
+void Scene::RunUpdate() { RunHook<&Component::Update>(); }
+void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate>(); }
 
 void Scene::Clear() {
     std::vector<Ref<GameObject>> roots;

@@ -115,6 +115,8 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    template <void (Component::*Hook)()>
+    void RunHook();
     void AddObject(std::unique_ptr<GameObject> obj);
     void RegisterComponent(Component& c);
     void ComponentDestroyed(Component& c);
