@@ -8,6 +8,7 @@
 #include "game/flow/TimeManager.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
+#include "game/frontend/UiManager.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "game/level/BlockChunk.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
@@ -76,7 +78,7 @@ void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk
     world.blockChunk.Reset(&blockChunk);
     world.backgroundChunk.Reset(&backgroundChunk);
     managers.AddComponent<game::TimeManager>();
-    managers.AddComponent<game::GuiManager>();
+    ConfigureGuiManager(managers.AddComponent<game::GuiManager>());
     managers.AddComponent<game::HeroManager>();
 
     GameObject& pool = s.CreateObject("ObjectPool");
@@ -130,6 +132,17 @@ void InstallStateSections(platform::Host& host) {
                               {"camVertExtent", f->camVertExtent()},
                               {"leftBound", f->leftBound}};
     });
+    host.SetStateSection("gui", [] {
+        game::GuiManager* gui = game::GuiManager::instance();
+        if (!gui) return nlohmann::json();
+        using G = game::GuiManager;
+        return nlohmann::json{{"isPortadaShow", G::isPortadaShow},   {"isGameOverShow", G::isGameOverShow},
+                              {"isPauseShow", G::isPauseShow},       {"isPreloadShow", G::isPreloadShow},
+                              {"isInfoShow", G::isInfoShow},         {"isContinueShow", G::isContinueShow},
+                              {"mouseOnSound", G::mouseOnSound},     {"sharingIsCaring", G::sharingIsCaring},
+                              {"isReady", gui->isReady},             {"screen", gui->screen()},
+                              {"visible", gui->VisibleScreens()}};
+    });
     host.SetStateSection("enemyTimeScale", [] {
         game::TimeManager* t = game::TimeManager::instance();
         return t ? nlohmann::json(t->enemyTimeScale()) : nlohmann::json();
@@ -141,7 +154,7 @@ void InstallStateSections(platform::Host& host) {
 // Class-wide values start as in a fresh process, so that two runs in one process (tests) match.
 void ResetClassState() {
     game::GameManager::ResetClassState();
-    game::GuiManager::mouseOnSound = false;
+    game::GuiManager::ResetClassState();
     game::BlockChunk::ResetClassValues();
     game::GoalLine::LAST_MARK = 0;
     game::Hero::ResetTraceIds();
@@ -156,13 +169,15 @@ void Install(platform::Host& host, const Setup& setup) {
     render.drawEveryFrame = !setup.headless;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
-    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {
-        game::GuiManager* gui = game::GuiManager::instance();
-        if (!gui) return;
+    // Every control reports to the scene's UI relay.
+    auto& ui = host.AddService<platform::UiInput>();
+    ui.SetHandler([](platform::ButtonEvent e, const std::string& id) {
+        game::UiManager* relay = platform::FindFirstObjectOfType<game::UiManager>();
+        if (!relay) return;
         switch (e) {
-            case platform::ButtonEvent::Click: gui->OnButtonClick(id); break;
-            case platform::ButtonEvent::Enter: gui->OnButtonEnter(id); break;
-            case platform::ButtonEvent::Exit: gui->OnButtonExit(id); break;
+            case platform::ButtonEvent::Click: relay->OnButtonClick(id); break;
+            case platform::ButtonEvent::Enter: relay->OnButtonEnter(id); break;
+            case platform::ButtonEvent::Exit: relay->OnButtonExit(id); break;
         }
     });
     // Textures at the output's density: one texel per pixel for the visible 640-unit band.
@@ -178,11 +193,14 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
-        input->SetClickHandler([](const std::string& id) {
-            if (game::GuiManager* gui = game::GuiManager::instance()) {
-                gui->OnButtonClick(id);
+        input->SetClickHandler([&host, &ui](const std::string& id) {
+            // A shown control with that identifier is pressed the way a pointer presses it.
+            if (platform::Button* button = platform::UiInput::FindLive(host, id)) {
+                ui.Press(*button);
+            } else if (game::UiManager* relay = platform::FindFirstObjectOfType<game::UiManager>()) {
+                relay->OnButtonClick(id);
             } else {
-                platform::Log::Warning("click on \"" + id + "\" dropped: no GUI manager in the scene");
+                platform::Log::Warning("click on \"" + id + "\" dropped: no UI relay in the scene");
             }
         });
     }

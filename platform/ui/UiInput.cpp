@@ -18,17 +18,38 @@ Button* UiInput::HitTest(Host& host, float x, float y, int width, int height) {
     return hit;
 }
 
+Button* UiInput::FindLive(Host& host, std::string_view id) {
+    Button* found = nullptr;
+    for (Button* b : Button::Live()) {
+        if (!b->interactable || b->id != id || &b->gameObject().scene() != &host.scene()) continue;
+        if (!found || b->creationIndex() > found->creationIndex()) found = b;
+    }
+    return found;
+}
+
+void UiInput::Press(Button& button) {
+    Ref<Button> keep(&button);
+    if (handler_ && !button.id.empty()) handler_(ButtonEvent::Click, button.id);
+    if (keep) keep->onClick.Raise();
+}
+
 void UiInput::FrameBegin(Host& host) {
     const Renderer* renderer = host.GetService<Renderer>();
     int w = renderer ? renderer->width() : 1280, h = renderer ? renderer->height() : 720;
     const PointerState& p = host.pointer();
     Button* over = HitTest(host, p.position.x, p.position.y, w, h);
     if (over != hovered_.get()) {
-        if (Button* old = hovered_.get(); old && handler_) handler_(ButtonEvent::Exit, old->id);
+        if (Button* old = hovered_.get()) {
+            old->SetPointerState(false, false);
+            if (handler_ && !old->id.empty()) handler_(ButtonEvent::Exit, old->id);
+        }
         hovered_.Reset(over);
-        if (over && handler_) handler_(ButtonEvent::Enter, over->id);
+        if (over && handler_ && !over->id.empty()) handler_(ButtonEvent::Enter, over->id);
     }
-    if (p.pressed && over && handler_) handler_(ButtonEvent::Click, over->id);
+    if (p.pressed) pressed_.Reset(over);
+    if (!p.held && !p.pressed) pressed_.Reset(nullptr);
+    if (over) over->SetPointerState(true, pressed_.get() == over);
+    if (p.pressed && over) Press(*over);
 }
 
 }  // namespace platform

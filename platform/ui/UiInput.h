@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Object.h"
 #include "platform/core/Service.h"
@@ -22,10 +23,16 @@ public:
     void FrameBegin(Host& host) override;
     // The top-most live, interactable button under a screen point of an output of that size.
     static Button* HitTest(Host& host, float x, float y, int width, int height);
+    // The top-most live, interactable button of the host's scene with that identifier.
+    static Button* FindLive(Host& host, std::string_view id);
+    // A click on `button` as a pointer press delivers it: reported by identifier, then its
+    // own listeners.
+    void Press(Button& button);
 
 private:
     Handler handler_;
     Ref<Button> hovered_;
+    Ref<Button> pressed_;  // the button a press began on, while the pointer is held
 };
 
 }  // namespace platform

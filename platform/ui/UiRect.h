@@ -1,8 +1,10 @@
 #pragma once
 // A rectangle of the screen-space user interface, laid out like a layout editor would: anchors
 // (fractions of the parent rectangle), a pivot, an anchored position and a size, all in the
-// canvas's reference pixels (1280 x 720, y up). The canvas scales to the output's height, so
-// the interface keeps its proportions at any window size.
+// canvas's reference pixels (1280 x 720, y up). The canvas scales so that the reference size
+// fits the output (the smaller of the two ratios), so the interface keeps its proportions and
+// stays whole in wide and tall windows alike. The object's local scale scales its rectangle
+// about the pivot (a pressed button's punch), and with it the rectangles below it.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -27,6 +29,8 @@ public:
     // The rectangle on an output of `width` x `height` pixels, inside the parent's UiRect (or
     // the whole canvas when there is none).
     ScreenRect Resolve(int width, int height) const;
+    // The same, with the product of the local scales from the canvas down to this rectangle.
+    ScreenRect Resolve(int width, int height, float& scale) const;
 
     // Sets anchors and pivot to the same point (the usual case of a fixed-size element).
     UiRect& Anchor(Vec2 at) {
@@ -35,7 +39,7 @@ public:
     }
 };
 
-// Output pixels per reference pixel.
-float CanvasScale(int height);
+// Output pixels per reference pixel on an output of `width` x `height` pixels.
+float CanvasScale(int width, int height);
 
 }  // namespace platform
