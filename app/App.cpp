@@ -64,6 +64,8 @@ int Run(const Options& o) {
     setup.musicDir = o.music;
     setup.screenshot = o.screenshot;
     setup.screenshotAt = o.screenshotAt;
+    setup.width = o.width;
+    setup.height = o.height;
     scene::Install(host, setup);
     AutoplayBot bot;
     if (setup.autoplay) bot.Attach(input);

@@ -42,6 +42,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--play-song", o.playSong, "Play this sound file from the first frame and report its position");
     cli.add_option("--audio-out", o.audioOut, "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    std::string window;
+    cli.add_option("--window", window, "Window or frame size in pixels: WxH (default 1280x720)");
 
     try {
         cli.parse(argc, argv);
@@ -75,6 +77,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (at == std::string::npos || at == 0 || !ParseFrame(c.substr(at + 1), f))
             return fail("--click expects ID@FRAME, got \"" + c + "\"");
         o.clicks.emplace_back(c.substr(0, at), f);
+    }
+    if (!window.empty()) {
+        size_t x = window.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseFrame(window.substr(0, x), w) || !ParseFrame(window.substr(x + 1), h) ||
+            w < 64 || h < 64 || w > 8192 || h > 8192)
+            return fail("--window expects WIDTHxHEIGHT, each 64 to 8192 pixels, got \"" + window + "\"");
+        o.width = static_cast<int>(w);
+        o.height = static_cast<int>(h);
     }
     if (o.demo) o.headless = true;
     return {o, 0};

@@ -29,6 +29,8 @@ struct Options {
     std::string playSong;  // a sound file played from the first frame (checks the audio engine)
     std::string audioOut;  // WAV file of everything mixed, in pull mode
     bool quiet = false;
+    int width = 1280;  // window (or offscreen frame) size in pixels
+    int height = 720;
 };
 
 struct ParseResult {

@@ -167,6 +167,8 @@ void Install(platform::Host& host, const Setup& setup) {
     platform::RendererSettings render;
     render.window = !setup.headless;
     render.drawEveryFrame = !setup.headless;
+    render.width = setup.width;
+    render.height = setup.height;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
     // Every control reports to the scene's UI relay.

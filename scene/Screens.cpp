@@ -52,9 +52,11 @@ constexpr Color kButtonGold = Color::Hex(0xf2a91f);
 constexpr Color kBar = Color::Hex(0xffd23d);
 constexpr Color kTrack = Color::Hex(0x000000, 0.45f);
 
-// The ceiling row is the top tenth of the 640-unit band the camera always shows, whatever the
-// window's shape: the HUD hangs from just below it.
+// The camera always shows the same 640-unit band, whatever the window's shape: the ceiling row
+// fills its top 6.4 % and the floor row starts 12.8 % above its bottom. The HUD hangs from just
+// below the ceiling; bottom controls stand on the floor.
 constexpr float kBelowCeiling = 0.9f;
+constexpr float kAboveFloor = 0.135f;
 
 int order = 0;  // sorting order of the screen being built
 
@@ -202,18 +204,18 @@ void Portada(Scene& s, Transform* canvas) {
 
 void GameOver(Scene& s, Transform* canvas) {
     Transform& over = Screen(s, "GUIGameOver", canvas, kDim);
-    GameObject& panel = Panel(s, "gameover-panel", &over, {0, 10}, {720, 560});
+    GameObject& panel = Panel(s, "gameover-panel", &over, {0, 10}, {720, 530});
     Transform* p = &panel.transform();
-    Label(s, "txtGameOverTitle", p, {0, 225}, "GAME OVER", 60, kTitle);
-    GameObject& hero = Rect(s, "gameover-hero", p, {0.5f, 0.5f}, {-230, 95}, {120, 120});
+    Label(s, "txtGameOverTitle", p, {0, 205}, "GAME OVER", 60, kTitle);
+    GameObject& hero = Rect(s, "gameover-hero", p, {0.5f, 0.5f}, {-230, 85}, {120, 120});
     Image(hero, Art::Get().ball(0));
-    Label(s, "txtScoreCaption", p, {40, 160}, "SCORE", 24, kSoft, 400);
-    Label(s, "txtScore", p, {40, 100}, "0", 96, Color::white(), 400);
-    Label(s, "txtBest", p, {40, 35}, "", 34, kTitle, 400);
-    TextButton(s, "btn-go-retry", p, {0, -70}, {320, 96}, "RETRY", kButton, 42);
-    TextButton(s, "btn-go-songs", p, {-230, -185}, {200, 70}, "SONGS", kButtonQuiet, 26);
-    TextButton(s, "btn-go-skins", p, {0, -185}, {200, 70}, "HEROES", kButtonQuiet, 26);
-    TextButton(s, "btn-continue", p, {230, -185}, {200, 70}, "+1 LIFE (AD)", kButtonGo, 24);
+    Label(s, "txtScoreCaption", p, {40, 145}, "SCORE", 24, kSoft, 400);
+    Label(s, "txtScore", p, {40, 88}, "0", 96, Color::white(), 400);
+    Label(s, "txtBest", p, {40, 25}, "", 34, kTitle, 400);
+    TextButton(s, "btn-go-retry", p, {0, -75}, {320, 96}, "RETRY", kButton, 42);
+    TextButton(s, "btn-go-songs", p, {-230, -180}, {200, 70}, "SONGS", kButtonQuiet, 26);
+    TextButton(s, "btn-go-skins", p, {0, -180}, {200, 70}, "HEROES", kButtonQuiet, 26);
+    TextButton(s, "btn-continue", p, {230, -180}, {200, 70}, "+1 LIFE (AD)", kButtonGo, 24);
     IconButton(s, "btn-go-rate", p, {1, 1}, {-50, -50}, 64, Glyph::Star, kButtonGold);
     const char* links[] = {"btn-go-fb", "btn-go-tw", "btn-go-ios", "btn-go-android"};
     for (int i = 0; i < 4; ++i)
@@ -263,9 +265,9 @@ void Pause(Scene& s, Transform* canvas) {
 void Info(Scene& s, Transform* canvas) {
     Transform& info = Screen(s, "GUIInfo", canvas, kDim);
     info.gameObject().AddComponent<game::CanvasTransition>();
-    GameObject& panel = Panel(s, "info-panel", &info, {0, 0}, {900, 580});
+    GameObject& panel = Panel(s, "info-panel", &info, {0, 10}, {900, 530});
     Transform* p = &panel.transform();
-    Label(s, "txtInfoTitle", p, {0, 230}, "TICLES", 64, kTitle);
+    Label(s, "txtInfoTitle", p, {0, 205}, "TICLES", 64, kTitle);
     const char* lines[] = {
         "A one-touch arcade game: run, jump, collect and split to the beat.",
         "Made by the Ticles team with our own little engine.",
@@ -275,9 +277,9 @@ void Info(Scene& s, Transform* canvas) {
         "Songs and sounds come from the game's own synthesiser.",
     };
     for (int i = 0; i < 6; ++i)
-        Label(s, "txtInfoLine" + std::to_string(i), p, {0, 140.0f - 42.0f * i}, lines[i], 26, kSoft, 860);
-    TextButton(s, "btn-quillnet-link", p, {-150, -200}, {260, 64}, "OUR WEBSITE", kButtonQuiet, 24);
-    TextButton(s, "btn-quillnet-terms", p, {150, -200}, {260, 64}, "TERMS", kButtonQuiet, 24);
+        Label(s, "txtInfoLine" + std::to_string(i), p, {0, 120.0f - 42.0f * i}, lines[i], 26, kSoft, 860);
+    TextButton(s, "btn-quillnet-link", p, {-150, -190}, {260, 64}, "OUR WEBSITE", kButtonQuiet, 24);
+    TextButton(s, "btn-quillnet-terms", p, {150, -190}, {260, 64}, "TERMS", kButtonQuiet, 24);
     IconButton(s, "btn-info-close", p, {1, 1}, {-50, -50}, 64, Glyph::Close, kButton);
 }
 
@@ -289,8 +291,8 @@ Transform& PickerScreen(Scene& s, const std::string& name, Transform* canvas, co
     anim.transitions = {{"showing", "shown", 0.35f, platform::Ease::OutCubic},
                         {"hiding", "hidden", 0.3f, platform::Ease::InCubic}};
     anim.entryState = "hidden";
-    GameObject& panel = Panel(s, name + "-panel", &screen, {0, 0}, {720, 560});
-    Label(s, name + "-title", &panel.transform(), {0, 215}, title, 56, kTitle);
+    GameObject& panel = Panel(s, name + "-panel", &screen, {0, 10}, {720, 530});
+    Label(s, name + "-title", &panel.transform(), {0, 200}, title, 56, kTitle);
     return panel.transform();
 }
 
@@ -308,14 +310,14 @@ void SongPicker(Scene& s, Transform* canvas) {
     Image(box, ui_art::Rounded({40, 40}, 8, Color::Hex(0x05030f, 0.6f), Color{1, 1, 1, 0.6f}));
     GameObject& check = Rect(s, "panel-songs-mute-check", &box.transform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
     Image(check, ui_art::GlyphSprite(Glyph::Check), kButtonGo);
-    TextButton(s, "btn-panel-songs-close", &p, {0, -200}, {260, 76}, "DONE", kButton, 32);
+    TextButton(s, "btn-panel-songs-close", &p, {0, -190}, {260, 76}, "DONE", kButton, 32);
 }
 
 void SkinPicker(Scene& s, Transform* canvas) {
     Transform& p = PickerScreen(s, "GUISkins", canvas, "HEROES");
     GameObject& ball = Rect(s, "skins-selected", &p, {0.5f, 0.5f}, {0, 40}, {180, 180});
     Image(ball, Art::Get().ball(0));
-    TextButton(s, "btn-panel-skins-close", &p, {0, -200}, {260, 76}, "DONE", kButton, 32);
+    TextButton(s, "btn-panel-skins-close", &p, {0, -190}, {260, 76}, "DONE", kButton, 32);
 }
 
 void Preload(Scene& s, Transform* canvas) {

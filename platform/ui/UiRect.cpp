@@ -7,7 +7,7 @@
 namespace platform {
 
 float CanvasScale(int width, int height) {
-    return std::min(static_cast<float>(width) / UiRect::kReferenceSize.x,
+    return std::min(static_cast<float>(width) / UiRect::kFitWidth,
                     static_cast<float>(height) / UiRect::kReferenceSize.y);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A rectangle of the screen-space user interface, laid out like a layout editor would: anchors
 // (fractions of the parent rectangle), a pivot, an anchored position and a size, all in the
-// canvas's reference pixels (1280 x 720, y up). The canvas scales so that the reference size
-// fits the output (the smaller of the two ratios), so the interface keeps its proportions and
-// stays whole in wide and tall windows alike. The object's local scale scales its rectangle
-// about the pivot (a pressed button's punch), and with it the rectangles below it.
+// canvas's reference pixels (1280 x 720, y up). The canvas scales with the output's height,
+// but never so far that kFitWidth reference pixels stop fitting across it: the interface keeps
+// its proportions in wide windows and shrinks to stay whole in narrow, tall ones. The object's local scale
+// scales its rectangle about the pivot (a pressed button's punch), and with it the rectangles below it.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -19,6 +19,9 @@ struct ScreenRect {
 class UiRect : public ComponentT<UiRect> {
 public:
     static constexpr Vec2 kReferenceSize{1280, 720};
+    // The width that always fits: screens keep their panels and buttons within it (a 4:3 band),
+    // and only anchored corner controls reach further out.
+    static constexpr float kFitWidth = 960;
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
