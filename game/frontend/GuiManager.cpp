@@ -214,7 +214,7 @@ void GuiManager::ShowFbLogin(bool show) {
     if (GameObject* login = platform::FindObject("btn-portada-login-fb")) login->SetActive(show);
 }
 
-void GuiManager::UnlockSkin(int, const SkinDTO&) {
+void GuiManager::UnlockSkin(int, const SkinDTO*) {
     ShowUnlocked();
     if (panelUnlockedTitle) panelUnlockedTitle->text = "New Hero!";
     if (panelUnlockedIcon) panelUnlockedIcon->sprite = skin_icon;
@@ -316,11 +316,10 @@ void GuiManager::StopCountdown() {
     if (auto* bar = continueGUI->GetComponentInChildren<ContinueBar>(true)) bar->StopCount();
 }
 
-void GuiManager::PlayClick() {
-    if (SoundManager* sound = SoundManager::instance()) sound->PlaySingle(soundClick);
-}
-
+// The effect may reload the scene at once (outside a frame) and destroy this manager: nothing
+// of it is touched after the effect, the click sound included.
 void GuiManager::OnButtonClick(std::string_view id) {
+    std::shared_ptr<platform::AudioClip> click = soundClick;
     platform::Trace::Current().Emit("button",
                                     {{"id", id.data() ? nlohmann::json(std::string(id)) : nlohmann::json()}});
     GameManager* gm = GameManager::instance();
@@ -383,7 +382,7 @@ void GuiManager::OnButtonClick(std::string_view id) {
     } else if (id == "btn-quillnet-terms") {
         Open(termsUrl);
     }
-    PlayClick();
+    if (SoundManager* sound = SoundManager::instance()) sound->PlaySingle(click);
 }
 
 void GuiManager::OnButtonEnter(std::string_view id) {

@@ -108,7 +108,7 @@ public:
     void ShowContinue(bool show, bool acept);
     void UpdateContinue();
     void ShowFbLogin(bool show);
-    void UnlockSkin(int i, const SkinDTO& o);
+    void UnlockSkin(int i, const SkinDTO* o);
     void UnlockSong(int i, const SongDTO& o);
     void ShowUnlocked();
     void HideUnlocked();
@@ -140,7 +140,6 @@ private:
     void StopCountdown();
     void Open(const std::string& url);
     void HideEmptyLinks();
-    void PlayClick();
     // Advert flows. No advert network is wired in yet, so these do what the game does when no
     // advert is available: an interstitial's continuation runs at once, and a rewarded advert
     // earns nothing, so its continuation never runs.

@@ -27,6 +27,15 @@ Button* UiInput::FindLive(Host& host, std::string_view id) {
     return found;
 }
 
+Button* UiInput::Reachable(Host& host, Button& button) {
+    const Renderer* renderer = host.GetService<Renderer>();
+    int w = renderer ? renderer->width() : 1280, h = renderer ? renderer->height() : 720;
+    const UiRect* r = button.gameObject().GetComponent<UiRect>();
+    if (!r) return nullptr;
+    ScreenRect s = r->Resolve(w, h);
+    return HitTest(host, s.x + s.w * 0.5f, s.y + s.h * 0.5f, w, h) == &button ? &button : nullptr;
+}
+
 void UiInput::Press(Button& button) {
     Ref<Button> keep(&button);
     if (handler_ && !button.id.empty()) handler_(ButtonEvent::Click, button.id);

@@ -25,6 +25,8 @@ public:
     static Button* HitTest(Host& host, float x, float y, int width, int height);
     // The top-most live, interactable button of the host's scene with that identifier.
     static Button* FindLive(Host& host, std::string_view id);
+    // That button, if a pointer at its centre would press it (no other control covers it).
+    static Button* Reachable(Host& host, Button& button);
     // A click on `button` as a pointer press delivers it: reported by identifier, then its
     // own listeners.
     void Press(Button& button);
