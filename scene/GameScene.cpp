@@ -140,7 +140,8 @@ void InstallStateSections(platform::Host& host) {
                               {"isPauseShow", G::isPauseShow},       {"isPreloadShow", G::isPreloadShow},
                               {"isInfoShow", G::isInfoShow},         {"isContinueShow", G::isContinueShow},
                               {"mouseOnSound", G::mouseOnSound},     {"sharingIsCaring", G::sharingIsCaring},
-                              {"isReady", gui->isReady},             {"screen", gui->screen()},
+                              {"flagHint", G::flagHint},             {"isReady", gui->isReady},
+                              {"screen", gui->screen()},
                               {"visible", gui->VisibleScreens()}};
     });
     host.SetStateSection("enemyTimeScale", [] {

@@ -173,10 +173,10 @@ void UnlockedNotice(Scene& s, Transform* canvas) {
     GameObject& icon = Rect(s, "panel-unlocked-icon", &panel.transform(), {0, 0.5f}, {58, 0}, {72, 72});
     Image(icon, nullptr);
     auto& title =
-        Label(s, "panel-unlocked-title", &panel.transform(), {40, 14}, "New Hero!", 32, kTitle, 260);
+        Label(s, "panel-unlocked-title", &panel.transform(), {60, 14}, "New Hero!", 32, kTitle, 250);
     title.alignment = platform::TextAnchor::Left;
     auto& caption =
-        Label(s, "panel-unlocked-caption", &panel.transform(), {40, -22}, "UNLOCKED", 22, kSoft, 260);
+        Label(s, "panel-unlocked-caption", &panel.transform(), {60, -22}, "UNLOCKED", 22, kSoft, 250);
     caption.alignment = platform::TextAnchor::Left;
     auto& slide = root.gameObject().AddComponent<game::CanvasPosTransition>();
     slide.rect.Reset(panel.GetComponent<UiRect>());

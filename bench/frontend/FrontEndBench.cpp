@@ -18,25 +18,35 @@ void BuildUi(platform::Scene& s) {
     scene::ConfigureGuiManager(s.CreateObject("GameManager").AddComponent<game::GuiManager>());
 }
 
-void BM_UiFrameEveryScreenHidden(benchmark::State& state) {
-    game::GuiManager::ResetClassState();
+// A host with the interface and nothing else, its screens built and set up.
+struct UiOnly {
     platform::Host host;
-    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent, const std::string&) {});
-    host.AddService<platform::Tweener>();
-    host.scene().Register(0, "ui", BuildUi);
-    host.scene().LoadScene(0);
-    host.RunFrame();
-    game::GuiManager* gui = game::GuiManager::instance();
-    gui->gameHUD->SetActive(false);  // the flags are clear: only the HUD is up, and it goes too
-    host.RunFrame();
-    long long i = 0;
-    for (auto _ : state) {
-        host.pointer().position = {static_cast<float>((i * 37) % 1280), static_cast<float>((i * 53) % 720)};
+    long long frame = 0;
+    UiOnly() {
+        game::GuiManager::ResetClassState();
+        host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent, const std::string&) {});
+        host.AddService<platform::Tweener>();
+        host.scene().Register(0, "ui", BuildUi);
+        host.scene().LoadScene(0);
         host.RunFrame();
-        ++i;
     }
-    state.counters["objects"] = static_cast<double>(host.scene().objectCount());
-    game::GuiManager::ResetClassState();
+    ~UiOnly() { game::GuiManager::ResetClassState(); }
+    // One frame with the pointer somewhere else over the window.
+    void Frame() {
+        host.pointer().position = {static_cast<float>((frame * 37) % 1280),
+                                   static_cast<float>((frame * 53) % 720)};
+        host.RunFrame();
+        ++frame;
+    }
+};
+
+void BM_UiFrameEveryScreenHidden(benchmark::State& state) {
+    UiOnly ui;
+    // The flags are clear, so only the HUD is up; it goes too.
+    game::GuiManager::instance()->gameHUD->SetActive(false);
+    ui.host.RunFrame();
+    for (auto _ : state) ui.Frame();
+    state.counters["objects"] = static_cast<double>(ui.host.scene().objectCount());
 }
 BENCHMARK(BM_UiFrameEveryScreenHidden)
     ->Unit(benchmark::kMicrosecond)
@@ -45,20 +55,8 @@ BENCHMARK(BM_UiFrameEveryScreenHidden)
 
 // The same with the HUD up, as in a run: its two buttons are live for the hit-test.
 void BM_UiFrameHudUp(benchmark::State& state) {
-    game::GuiManager::ResetClassState();
-    platform::Host host;
-    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent, const std::string&) {});
-    host.AddService<platform::Tweener>();
-    host.scene().Register(0, "ui", BuildUi);
-    host.scene().LoadScene(0);
-    host.RunFrame();
-    long long i = 0;
-    for (auto _ : state) {
-        host.pointer().position = {static_cast<float>((i * 37) % 1280), static_cast<float>((i * 53) % 720)};
-        host.RunFrame();
-        ++i;
-    }
-    game::GuiManager::ResetClassState();
+    UiOnly ui;
+    for (auto _ : state) ui.Frame();
 }
 BENCHMARK(BM_UiFrameHudUp)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -40,7 +40,8 @@ fs::path TempFile(const std::string& name) {
 TEST(Options, BadOptionsExitWithTwo) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--frames", "x"}, {"--frames", "-3"}, {"--touch-at", "1,,2"}, {"--touch-at", "a"},
-             {"--click", "btnPortadaPlay"}, {"--click", "@5"}, {"--click", "id@-1"}, {"--fps", "0"}, {"--scene", "nowhere"}}) {
+             {"--click", "btnPortadaPlay"}, {"--click", "@5"}, {"--click", "id@-1"}, {"--fps", "0"}, {"--scene", "nowhere"},
+             {"--window", "720"}, {"--window", "720x"}, {"--window", "0x720"}, {"--window", "720x99999"}}) {
         app::ParseResult r = Parse(bad);
         EXPECT_FALSE(r.options) << bad[0];
         EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
@@ -59,6 +60,10 @@ TEST(Options, TouchesAndClicksAreParsed) {
     EXPECT_EQ(r.options->clicks[0], (std::pair<std::string, long long>{"btn-go-retry", 40}));
     EXPECT_EQ(r.options->clicks[1], (std::pair<std::string, long long>{"a@b", 7}));
     EXPECT_EQ(r.options->seed, 9u);
+    app::ParseResult tall = Parse({"--window", "720x1280"});
+    ASSERT_TRUE(tall.options);
+    EXPECT_EQ(tall.options->width, 720);
+    EXPECT_EQ(tall.options->height, 1280);
 }
 
 TEST(App, SameSeedAndTouchesGiveTheSameRun) {
