@@ -13,8 +13,10 @@
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/PichButton.h"
 #include "game/frontend/SongsManager.h"
+#include "game/frontend/UiGameObject.h"
 #include "game/frontend/UiManager.h"
 #include "platform/core/Host.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -190,6 +192,19 @@ void Portada(Scene& s, Transform* canvas) {
     Label(s, "txtPortadaTitle", &portada, {0, 170}, "TICLES", 132, kTitle);
     Label(s, "txtPortadaHint", &portada, {0, 80}, "one touch jumps every ball", 30, kSoft);
     TextButton(s, "btnPortadaPlay", &portada, {0, -30}, {320, 100}, "PLAY", kButton, 44);
+    // A few of the skins float beside the title, in the world under the screen's dimming; they
+    // come to wherever the camera is and fade in each time the title shows.
+    GameObject& balls = s.CreateObject("portada-balls", &portada);
+    balls.AddComponent<game::UiGameObject>();
+    const Vec2 spots[] = {{-330, 150}, {-400, 40}, {330, 150}, {400, 40}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& ball = s.CreateObject("portada-ball", &balls.transform());
+        ball.transform().SetLocalPosition({spots[i].x, spots[i].y, 0});
+        ball.transform().SetLocalScale({i % 2 ? 0.8f : 1.2f, i % 2 ? 0.8f : 1.2f, 1});
+        auto& sprite = ball.AddComponent<platform::SpriteRenderer>();
+        sprite.sprite = Art::Get().ball(i + 1);
+        sprite.sortingLayerName = "Hero";
+    }
     TextButton(s, "btn-go-songs", &portada, {-130, -150}, {230, 70}, "SONGS", kButtonQuiet, 28);
     TextButton(s, "btn-go-skins", &portada, {130, -150}, {230, 70}, "HEROES", kButtonQuiet, 28);
     // Corner buttons keep clear of the ceiling and floor rows whatever the window's shape.
