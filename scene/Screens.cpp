@@ -105,9 +105,10 @@ platform::UiImage& Image(GameObject& o, std::shared_ptr<platform::Sprite> sprite
     return img;
 }
 
-GameObject& Panel(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
+GameObject& Panel(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
+                  Color fill = kPanel) {
     GameObject& p = Rect(s, name, parent, {0.5f, 0.5f}, pos, size);
-    Image(p, ui_art::Rounded(size, 28, kPanel, kPanelRim));
+    Image(p, ui_art::Rounded(size, 28, fill, kPanelRim));
     return p;
 }
 
@@ -306,7 +307,8 @@ Transform& PickerScreen(Scene& s, const std::string& name, Transform* canvas, co
     anim.transitions = {{"showing", "shown", 0.35f, platform::Ease::OutCubic},
                         {"hiding", "hidden", 0.3f, platform::Ease::InCubic}};
     anim.entryState = "hidden";
-    GameObject& panel = Panel(s, name + "-panel", &screen, {0, 10}, {720, 530});
+    // Opaque: a picker opens over another panel, which must not show through.
+    GameObject& panel = Panel(s, name + "-panel", &screen, {0, 10}, {720, 530}, Color::Hex(0x1a1042));
     Label(s, name + "-title", &panel.transform(), {0, 200}, title, 56, kTitle);
     return panel.transform();
 }
