@@ -1,5 +1,7 @@
 #include "platform/ui/UiRect.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -19,6 +21,24 @@ ScreenRect UiRect::Resolve(int width, int height) const {
     float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * s;
     float py = ay0 + (ay1 - ay0) * pivot.y - anchoredPosition.y * s;
     return {px - w * pivot.x, py - h * (1 - pivot.y), w, h};
+}
+
+void UiRect::ApplyTransforms(int width, int height, Vec2* points, int count) const {
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        const UiRect* r = t->gameObject().GetComponent<UiRect>();
+        if (!r) break;
+        Vec3 s = t->localScale();
+        float degrees = t->localRotation();
+        if (s.x == 1 && s.y == 1 && degrees == 0) continue;
+        ScreenRect at = r->Resolve(width, height);
+        Vec2 pivotAt{at.x + at.w * r->pivot.x, at.y + at.h * (1 - r->pivot.y)};
+        // Counter-clockwise on screen for a positive angle, as in the world (screen y runs down).
+        float rad = degrees * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+        for (int i = 0; i < count; ++i) {
+            float dx = (points[i].x - pivotAt.x) * s.x, dy = (points[i].y - pivotAt.y) * s.y;
+            points[i] = {pivotAt.x + dx * c + dy * sn, pivotAt.y - dx * sn + dy * c};
+        }
+    }
 }
 
 }  // namespace platform

@@ -28,6 +28,11 @@ public:
     // the whole canvas when there is none).
     ScreenRect Resolve(int width, int height) const;
 
+    // Turns and scales screen points by the local rotation and scale of this object and of each
+    // ancestor with a UiRect, each about its own pivot, innermost first. Drawing honours these
+    // (a picker row that grows and tilts); layout and hit-testing do not.
+    void ApplyTransforms(int width, int height, Vec2* points, int count) const;
+
     // Sets anchors and pivot to the same point (the usual case of a fixed-size element).
     UiRect& Anchor(Vec2 at) {
         anchorMin = anchorMax = pivot = at;
