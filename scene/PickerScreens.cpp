@@ -34,7 +34,7 @@ using platform::UiRect;
 using platform::Vec2;
 
 // The pickers' palette: the night of the level, warm titles, the song rows' own colours.
-constexpr Color kBackdrop = Color::Hex(0x0b0820, 0.97f);
+constexpr Color kBackdrop = Color::Hex(0x0b0820);
 constexpr Color kSlot = Color::Hex(0x2c2160);
 constexpr Color kBar = Color::Hex(0x140c33);
 constexpr Color kTitle = Color::Hex(0xffe9a6);
