@@ -325,6 +325,15 @@ GameObject& SkinRowTemplate(Scene& s) {
 
 GameObject& SongsPanel(Scene& s, Transform& canvas) {
     GameObject& panel = Panel(s, "GUISongs", canvas);
+    // A band across the screen at the centre line: the row resting in it is the choice.
+    GameObject& band = s.CreateObject("panel-songs-band", &panel.transform());
+    auto& br = band.AddComponent<UiRect>();
+    br.anchorMin = {0, 0.5f};
+    br.anchorMax = {1, 0.5f};
+    br.sizeDelta = {0, 96};
+    auto& bandImage = band.AddComponent<platform::UiImage>();
+    bandImage.color = Color::Hex(0x1d1447);
+    bandImage.sortingOrder = kOrderBackdrop;
     ScrollList<game::VerticalSongSlider>(s, panel.transform(), "panel-songs", tuning::kSongRowPitch,
                                          SongRowTemplate(s));
     Header(s, panel.transform(), "panel-songs", "SONGS", "flick to choose, close to play it");

@@ -16,14 +16,15 @@ int VerticalImageSlider::CatalogueSelection() const {
     return skins ? skins->GetSelectedIndex() : 0;
 }
 
-void VerticalImageSlider::CreateRow(platform::GameObject& row, int i) {
+platform::Component* VerticalImageSlider::CreateRow(platform::GameObject& row, int i) {
     const SkinsManager* skins = SkinsManager::instance();
-    if (ImageSlider* r = row.GetComponent<ImageSlider>(); r && skins)
-        r->Create(skins->skins[static_cast<size_t>(i)]);
+    ImageSlider* r = row.GetComponent<ImageSlider>();
+    if (r && skins) r->Create(skins->skins[static_cast<size_t>(i)]);
+    return r;
 }
 
-void VerticalImageSlider::RenderRow(platform::GameObject& row, float panel_y) {
-    if (ImageSlider* r = row.GetComponent<ImageSlider>()) r->Render(h_view, panel_y, pad);
+void VerticalImageSlider::RenderRow(platform::Component& row, float panel_y) {
+    static_cast<ImageSlider&>(row).Render(h_view, panel_y, pad);
 }
 
 void VerticalImageSlider::UpdateSkin(int i, const SkinDTO& o) {

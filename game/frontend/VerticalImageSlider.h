@@ -15,8 +15,8 @@ public:
 protected:
     int EntryCount() const override;
     int CatalogueSelection() const override;
-    void CreateRow(platform::GameObject& row, int i) override;
-    void RenderRow(platform::GameObject& row, float panel_y) override;
+    platform::Component* CreateRow(platform::GameObject& row, int i) override;
+    void RenderRow(platform::Component& row, float panel_y) override;
 };
 
 }  // namespace game

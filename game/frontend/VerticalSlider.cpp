@@ -67,9 +67,10 @@ void VerticalSlider::Start() {
     for (int i = 0; i < n; ++i) {
         platform::GameObject& row = platform::Instantiate(*pf_image, &transform());
         row.SetActive(true);
-        CreateRow(row, i);
-        if (auto* rt = row.GetComponent<platform::UiRect>())
-            rt->anchoredPosition = {0, -h_view * 0.5f - pad * static_cast<float>(i)};
+        rows_.emplace_back(CreateRow(row, i));
+        auto* rt = row.GetComponent<platform::UiRect>();
+        rowRects_.emplace_back(rt);
+        if (rt) rt->anchoredPosition = {0, -h_view * 0.5f - pad * static_cast<float>(i)};
         row.transform().SetLocalScale({1, 1, 1});
     }
     content->sizeDelta.y = h_view + pad * static_cast<float>(n > 0 ? n - 1 : 0);
@@ -80,7 +81,8 @@ void VerticalSlider::Update() {
     platform::UiRect* content = Content();
     if (!content || !built_) return;
     float b = RoundEven(content->anchoredPosition.y);
-    for (int i = 0; i < rowCount(); ++i) RenderRow(*Row(i), b);
+    for (auto& row : rows_)
+        if (platform::Component* c = row.get()) RenderRow(*c, b);
     float v = scroll ? scroll->velocity() : 0;
     if (!isDrag && std::fabs(v) < kSnapSpeed && v != 0 && !isFixing) {
         StartSnap(b);
@@ -94,8 +96,8 @@ void VerticalSlider::Update() {
 void VerticalSlider::StartSnap(float b) {
     isFixing = true;
     float best = std::numeric_limits<float>::infinity(), target = 0;
-    for (int i = 0; i < rowCount(); ++i) {
-        const auto* rt = Row(i)->GetComponent<platform::UiRect>();
+    for (auto& rect : rowRects_) {
+        const platform::UiRect* rt = rect.get();
         if (!rt) continue;
         float e = rt->anchoredPosition.y + h_view * 0.5f;
         float distance = std::fabs(b + e);

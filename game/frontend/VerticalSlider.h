@@ -6,6 +6,7 @@
 // centred; row i is centred at y = pad x i.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -61,9 +62,10 @@ public:
 protected:
     virtual int EntryCount() const = 0;
     virtual int CatalogueSelection() const = 0;
-    // Creates row i (already placed under the content) from catalogue entry i.
-    virtual void CreateRow(platform::GameObject& row, int i) = 0;
-    virtual void RenderRow(platform::GameObject& row, float panel_y) = 0;
+    // Creates row i (already placed under the content) from catalogue entry i; returns the
+    // row's own component, which RenderRow gets back every frame.
+    virtual platform::Component* CreateRow(platform::GameObject& row, int i) = 0;
+    virtual void RenderRow(platform::Component& row, float panel_y) = 0;
     // What follows the re-centring of a later enabling, a completed snap and a drag start.
     virtual void OnEnabledAgain() {}
     virtual void OnSnapDone() {}
@@ -76,6 +78,9 @@ private:
     void StartSnap(float b);
     void Tick(float b);
     bool built_ = false;
+    // Each row's component and rectangle, in child order (looked up once, not every frame).
+    std::vector<platform::Ref<platform::Component>> rows_;
+    std::vector<platform::Ref<platform::UiRect>> rowRects_;
     int ticks_ = 0;  // ticks sounded, for tests and the trace
 };
 

@@ -25,16 +25,17 @@ int VerticalSongSlider::CatalogueSelection() const {
     return songs ? songs->GetSelectedIndex() : 0;
 }
 
-void VerticalSongSlider::CreateRow(platform::GameObject& row, int i) {
+platform::Component* VerticalSongSlider::CreateRow(platform::GameObject& row, int i) {
     SongSlider* r = row.GetComponent<SongSlider>();
     const SongsManager* songs = SongsManager::instance();
-    if (!r || !songs) return;
+    if (!r || !songs) return r;
     r->Create(songs->songs[static_cast<size_t>(i)], colors[static_cast<size_t>(i_color % 6)]);
     ++i_color;
+    return r;
 }
 
-void VerticalSongSlider::RenderRow(platform::GameObject& row, float panel_y) {
-    if (SongSlider* r = row.GetComponent<SongSlider>()) r->Render(h_view, panel_y, pad);
+void VerticalSongSlider::RenderRow(platform::Component& row, float panel_y) {
+    static_cast<SongSlider&>(row).Render(h_view, panel_y, pad);
 }
 
 void VerticalSongSlider::UpdateSong(int i, const SongDTO& o) {

@@ -32,8 +32,8 @@ public:
 protected:
     int EntryCount() const override;
     int CatalogueSelection() const override;
-    void CreateRow(platform::GameObject& row, int i) override;
-    void RenderRow(platform::GameObject& row, float panel_y) override;
+    platform::Component* CreateRow(platform::GameObject& row, int i) override;
+    void RenderRow(platform::Component& row, float panel_y) override;
     void OnEnabledAgain() override { StartPreview(); }
     void OnSnapDone() override { StartPreview(); }
     void OnDragStarted() override { StopPreview(); }

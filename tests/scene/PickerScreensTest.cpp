@@ -15,10 +15,17 @@
 
 namespace {
 
-const bool kSongsFound = [] {
-    setenv("TICLES_DATA_DIR", TICLES_BINARY_DIR, 0);
-    return true;
-}();
+// The generated song set of this build, for this test only (the other tests of this program
+// play without it).
+struct SongSetOfThisBuild {
+    bool had = std::getenv("TICLES_DATA_DIR") != nullptr;
+    SongSetOfThisBuild() {
+        if (!had) setenv("TICLES_DATA_DIR", TICLES_BINARY_DIR, 1);
+    }
+    ~SongSetOfThisBuild() {
+        if (!had) unsetenv("TICLES_DATA_DIR");
+    }
+};
 
 // Every rectangle of the panel outside its scrolling list (the rows scroll off on purpose).
 void ExpectInside(const platform::GameObject& o, int w, int h, const std::string& shape) {
@@ -38,25 +45,32 @@ TEST(PickerScreens, FitEveryWindowShape) {
         int w, h;
         const char* name;
     };
+    SongSetOfThisBuild songs;
     const char* dir = std::getenv("TICLES_SHOTS_DIR");
-    for (const char* panel : {"GUISongs", "GUISkins"}) {
-        for (Shape shape : {Shape{1280, 720, "16x9"}, Shape{720, 1280, "tall"}, Shape{1920, 720, "wide"}}) {
-            platform::Host host;
-            host.AddService<platform::ScriptedInput>();
-            scene::Install(host, scene::Setup{});
-            auto* renderer = host.GetService<platform::Renderer>();
-            renderer->Resize(shape.w, shape.h);
-            host.scene().LoadScene(scene::kGameSceneIndex);
+    for (Shape shape : {Shape{1280, 720, "16x9"}, Shape{720, 1280, "tall"}, Shape{1920, 720, "wide"}}) {
+        platform::Host host;
+        host.AddService<platform::ScriptedInput>();
+        scene::Install(host, scene::Setup{});
+        auto* renderer = host.GetService<platform::Renderer>();
+        renderer->Resize(shape.w, shape.h);
+        host.scene().LoadScene(scene::kGameSceneIndex);
+        for (int i = 0; i < 3; ++i) host.RunFrame();
+        struct Panel {
+            const char *name, *open, *close;
+        };
+        for (Panel panel : {Panel{"GUISongs", "btn-go-songs", "btn-panel-songs-close"},
+                            Panel{"GUISkins", "btn-go-skins", "btn-panel-skins-close"}}) {
+            game::GuiManager::instance()->OnButtonClick(panel.open);
             for (int i = 0; i < 3; ++i) host.RunFrame();
-            game::GuiManager::instance()->OnButtonClick(std::string(panel) == "GUISongs" ? "btn-go-songs" : "btn-go-skins");
-            for (int i = 0; i < 3; ++i) host.RunFrame();
-            platform::GameObject* o = platform::FindObject(panel);
+            platform::GameObject* o = platform::FindObject(panel.name);
             ASSERT_NE(o, nullptr);
             ExpectInside(*o, shape.w, shape.h, shape.name);
             if (dir && *dir) {
                 renderer->DrawScene(host.scene());
-                renderer->ReadPixels().SavePng(std::string(dir) + "/" + panel + "-" + shape.name + ".png");
+                renderer->ReadPixels().SavePng(std::string(dir) + "/" + panel.name + "-" + shape.name +
+                                               ".png");
             }
+            game::GuiManager::instance()->OnButtonClick(panel.close);
         }
     }
 }
