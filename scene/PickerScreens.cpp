@@ -75,25 +75,14 @@ std::shared_ptr<platform::Sprite> RoundedBox(Vec2 size, float corner) {
     });
 }
 
-float Star(Vec2 p, float r, float rf) {
-    const Vec2 k1{0.809016994f, -0.587785252f};
-    const Vec2 k2{-k1.x, k1.y};
-    p.x = std::fabs(p.x);
-    p -= k1 * (2.0f * std::max(Vec2::Dot(k1, p), 0.0f));
-    p -= k2 * (2.0f * std::max(Vec2::Dot(k2, p), 0.0f));
-    p.x = std::fabs(p.x);
-    p.y -= r;
-    Vec2 ba = Vec2{-k1.y, k1.x} * rf - Vec2{0, 1};
-    float h = std::clamp(Vec2::Dot(p, ba) / Vec2::Dot(ba, ba), 0.0f, r);
-    return (p - ba * h).magnitude() * (p.y * ba.x - p.x * ba.y < 0 ? -1.0f : 1.0f);
-}
-
 // A five-pointed star, filled or as an outline (the empty slot under it).
 std::shared_ptr<platform::Sprite> StarPicture(bool filled) {
     return Picture({24, 24}, [filled](art::Canvas& c, float k) {
         Vec2 centre{c.width() * 0.5f, c.height() * 0.52f};
         float r = c.width() * 0.46f;
-        auto sd = [=](Vec2 p) { return Star({(p.x - centre.x) / r, (centre.y - p.y) / r}, 1.0f, 0.48f) * r; };
+        auto sd = [=](Vec2 p) {
+            return art::SdStar5({(p.x - centre.x) / r, (centre.y - p.y) / r}, 1.0f, 0.48f) * r;
+        };
         if (filled) {
             c.Fill(sd, Color::white());
         } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/frontend/PickerRow.h"
 #include "game/frontend/SkinsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
@@ -40,9 +41,9 @@ void ImageSlider::UpdateSkin(const SkinDTO& o) {
 void ImageSlider::Render(float h_view, float panel_y, float pad) {
     if (!rt) return;
     float y = rt->anchoredPosition.y;
-    float d = std::fabs(h_view * 0.5f + y + panel_y);
+    float d = picker_row::Distance(h_view, y, panel_y);
     if (d > 2 * pad) return;
-    float t = std::clamp((pad - std::min(pad, d)) / pad, 0.0f, 1.0f);
+    float t = picker_row::Nearness(d, pad);
     l_shadow_color = {t, t, t, t};
     if (shadow_img) shadow_img->color = l_shadow_color;
     transform().SetLocalScale({1 + 0.5f * t, 1 + 0.5f * t, 1});

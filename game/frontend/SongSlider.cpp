@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/frontend/PickerRow.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
@@ -66,12 +67,12 @@ void SongSlider::UpdateSong(const SongDTO& o) {
 void SongSlider::Render(float h_view, float panel_y, float pad) {
     if (!rt) return;
     float y = rt->anchoredPosition.y;
-    float d = std::fabs(h_view * 0.5f + y + panel_y);
+    float d = picker_row::Distance(h_view, y, panel_y);
     if (d > 3 * pad) return;
-    float t = std::clamp((pad - std::min(pad, d)) / pad, 0.0f, 1.0f);
+    float t = picker_row::Nearness(d, pad);
     l_color_back = Lerp(color_back, platform::Color::white(), t);
     l_color_text = Lerp(platform::Color::white(), color_text, t);
-    float s = std::clamp((2 * pad - std::min(2 * pad, d)) / (2 * pad), 0.0f, 1.0f);
+    float s = picker_row::Nearness(d, 2 * pad);
     rt->anchoredPosition = {105 - 40 * s, y};
     if (img) img->color = l_color_back;
     if (title_text) title_text->color = l_color_text;

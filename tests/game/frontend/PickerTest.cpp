@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ScriptedPointer.h"
 
 namespace game {
 namespace {
@@ -32,27 +32,8 @@ const bool kSongsFound = [] {
     return true;
 }();
 
-// Moves the pointer the way a finger would: held on chosen frames at chosen screen points.
-class PointerScript final : public platform::Service {
-public:
-    std::map<long long, platform::Vec2> held;  // frame -> position while held
-    void FrameBegin(platform::Host& host) override {
-        platform::PointerState& p = host.pointer();
-        auto it = held.find(host.time().frameCount);
-        bool was = wasHeld_;
-        wasHeld_ = it != held.end();
-        if (wasHeld_) p.position = it->second;
-        p.held = wasHeld_;
-        p.pressed = wasHeld_ && !was;
-        p.released = was && !wasHeld_;
-    }
-
-private:
-    bool wasHeld_ = false;
-};
-
 struct PickerTest : ::testing::Test, testing_support::FlowFixture {
-    PointerScript* finger = &host.AddService<PointerScript>();
+    testing_support::ScriptedPointer* finger = &host.AddService<testing_support::ScriptedPointer>();
     PickerTest() { Frames(2); }  // the title screen is up
 
     VerticalSongSlider& Songs() { return *GuiManager::instance()->songsGUISlider; }

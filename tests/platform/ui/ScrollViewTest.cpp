@@ -1,46 +1,27 @@
-#include "platform/ui/ScrollView.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/ScriptedPointer.h"
 
 namespace {
 
 using platform::GameObject;
 using platform::UiRect;
 
-// The pointer held at chosen screen points on chosen frames.
-class Finger final : public platform::Service {
-public:
-    std::map<long long, platform::Vec2> held;
-    void FrameBegin(platform::Host& host) override {
-        platform::PointerState& p = host.pointer();
-        auto it = held.find(host.time().frameCount);
-        bool was = down_;
-        down_ = it != held.end();
-        if (down_) p.position = it->second;
-        p.held = down_;
-        p.pressed = down_ && !was;
-    }
-
-private:
-    bool down_ = false;
-};
-
 // A 400 x 300 view in the middle of a 1280 x 720 output over a 1000-high content: offsets
 // 0 to 700 are in bounds.
 struct ScrollFixture : ::testing::Test {
     platform::Host host;
-    Finger& finger = host.AddService<Finger>();
+    testing_support::ScriptedPointer& finger = host.AddService<testing_support::ScriptedPointer>();
     platform::ScrollView* view = nullptr;
     std::vector<std::string> events;
 
