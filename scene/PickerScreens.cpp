@@ -331,15 +331,15 @@ GameObject& SongsPanel(Scene& s, Transform& canvas) {
           kOrderRow, kTitle);
 
     GameObject& footer = Bar(s, "panel-songs-footer", &panel.transform(), 0, 84);
-    auto& mute = Image(s, "btn-panel-songs-mute", &footer.transform(), {0.5f, 0.5f}, {0, 0}, {270, 56},
-                       RoundedBox({270, 56}, 28), kOrderBar + 1, kQuiet);
+    auto& mute = Image(s, "btn-panel-songs-mute", &footer.transform(), {0.5f, 0.5f}, {0, 0}, {250, 56},
+                       RoundedBox({250, 56}, 28), kOrderBar + 1, kQuiet);
     mute.gameObject().AddComponent<platform::Button>().id = "btn-panel-songs-mute";
     Transform* m = &mute.transform();
-    Image(s, "panel-songs-mute-box", m, {0, 0.5f}, {34, 0}, {32, 32}, RoundedBox({32, 32}, 7), kOrderBar + 2,
+    Image(s, "panel-songs-mute-box", m, {0, 0.5f}, {26, 0}, {32, 32}, RoundedBox({32, 32}, 7), kOrderBar + 2,
           Color::Hex(0x140c33));
-    Image(s, "panel-songs-mute-check", m, {0, 0.5f}, {34, 0}, {30, 30}, CheckPicture(), kOrderBar + 3,
+    Image(s, "panel-songs-mute-check", m, {0, 0.5f}, {27, 0}, {30, 30}, CheckPicture(), kOrderBar + 3,
           kTitle);
-    Label(s, "panel-songs-mute-label", m, {0, 0.5f}, {62, 0}, {200, 36}, "MUTE MUSIC", 24, Color::white(),
+    Label(s, "panel-songs-mute-label", m, {0, 0.5f}, {72, 0}, {170, 36}, "MUTE MUSIC", 24, Color::white(),
           kOrderBar + 2);
     return panel;
 }
