@@ -52,6 +52,16 @@ void VerticalSlider::OnEnable() {
     OnEnabledAgain();
 }
 
+void VerticalSlider::OnDisable() {
+    CancelSnap();
+}
+
+void VerticalSlider::CancelSnap() {
+    if (!isFixing) return;
+    if (platform::UiRect* content = Content()) platform::Tweens::Kill(*content);
+    isFixing = false;
+}
+
 void VerticalSlider::Start() {
     platform::Transform* parent = transform().parent();
     if (!parent) return;
@@ -156,10 +166,7 @@ void VerticalSlider::SetSelected(int i) {
 void VerticalSlider::OnBeginDrag() {
     isDrag = true;
     // A snap still running would pull the list out from under the finger.
-    if (isFixing) {
-        if (platform::UiRect* content = Content()) platform::Tweens::Kill(*content);
-        isFixing = false;
-    }
+    CancelSnap();
     OnDragStarted();
 }
 

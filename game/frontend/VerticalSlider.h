@@ -43,6 +43,9 @@ public:
     // --- Hooks ---
     // The first enabling comes with the scene, not with the panel opening: it is ignored.
     void OnEnable() override;
+    // A snap still running stops where it is: its completion would start a preview for a
+    // closed panel.
+    void OnDisable() override;
     // Builds the rows and sizes the content.
     void Start() override;
     void Update() override;
@@ -76,6 +79,7 @@ protected:
 
 private:
     void StartSnap(float b);
+    void CancelSnap();
     void Tick(float b);
     bool built_ = false;
     // Each row's component and rectangle, in child order (looked up once, not every frame).

@@ -8,6 +8,7 @@
 namespace game {
 
 void VerticalSongSlider::OnDisable() {
+    VerticalSlider::OnDisable();
     if (!flagOnDisable) {
         flagOnDisable = true;
         return;

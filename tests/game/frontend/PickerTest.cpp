@@ -13,6 +13,9 @@
 #include "game/frontend/VerticalSongSlider.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
+#include "game/music/SoundManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -115,6 +118,22 @@ TEST_F(PickerTest, SlowListSnapsToTheNearestRowAndTheEarlierOneOnATie) {
     EXPECT_EQ(list.GetSelected(), 0);
     SetOffset(list, list.pad * static_cast<float>(list.rowCount()) + 50);
     EXPECT_EQ(list.GetSelected(), list.rowCount() - 1);
+}
+
+TEST_F(PickerTest, OpeningPreviewsTheCentredSongAndClosingMidSnapLeavesTheMusicStopped) {
+    Open("btn-go-songs");
+    VerticalSongSlider& list = Songs();
+    game::SoundManager& sound = *SoundManager::instance();
+    ASSERT_TRUE(sound.musicSource->isPlaying());  // the selected song, first in the list
+    EXPECT_EQ(sound.musicSource->clip()->name(), SongsManager::instance()->songs[0].name);
+    SetOffset(list, 40);
+    ScrollOf(list).SetVelocity(100);
+    Frames(1);
+    ASSERT_TRUE(list.isFixing);  // on its way back to song 0
+    Click("btn-panel-songs-close");
+    Frames(60);
+    EXPECT_FALSE(sound.musicSource->isPlaying());
+    EXPECT_FALSE(list.isFixing);
 }
 
 TEST_F(PickerTest, TickSoundsOnceAsARowReachesTheCentreLine) {
