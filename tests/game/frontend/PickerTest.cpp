@@ -192,6 +192,11 @@ TEST_F(PickerTest, LockedRowsHideTheirTitleAndClosingOnThemKeepsTheSelection) {
     Click("btn-panel-skins-close");
     EXPECT_EQ(skins.selectedSkin, skins.skins[3].name);
     EXPECT_EQ(host.prefs().GetString("selectedSkin"), skins.skins[3].name);
+    // --dump-state shows it: every entry with its name, whether it is unlocked and selected.
+    nlohmann::json dumped = host.DumpState()["catalogues"]["skins"][3];
+    EXPECT_EQ(dumped,
+              (nlohmann::json{{"name", skins.skins[3].name}, {"unlocked", true}, {"selected", true}}));
+    EXPECT_EQ(host.DumpState()["catalogues"]["skins"][0]["selected"], false);
 }
 
 TEST_F(PickerTest, TheSelectedSkinDressesEveryHeroAndOutlivesAReload) {
