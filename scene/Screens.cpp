@@ -12,7 +12,6 @@
 #include "game/frontend/ContinueBar.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/PichButton.h"
-#include "game/frontend/SongsManager.h"
 #include "game/frontend/UiGameObject.h"
 #include "game/frontend/UiManager.h"
 #include "platform/core/Host.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "scene/PickerScreens.h"
 #include "scene/SongSet.h"
 #include "scene/art/Art.h"
 #include "scene/art/ArtUi.h"
@@ -299,42 +299,14 @@ void Info(Scene& s, Transform* canvas) {
     IconButton(s, "btn-info-close", p, {1, 1}, {-50, -50}, 64, Glyph::Close, kButton);
 }
 
-// A picker panel slides up from below on "showing" and back down on "hiding".
-Transform& PickerScreen(Scene& s, const std::string& name, Transform* canvas, const std::string& title) {
-    Transform& screen = Screen(s, name, canvas, kDim);
-    auto& anim = screen.gameObject().AddComponent<platform::Animator>();
+// A picker panel slides up from below on "showing" and back down on "hiding"; it starts hidden.
+void Slides(GameObject* panel) {
+    if (!panel) return;
+    auto& anim = panel->AddComponent<platform::Animator>();
     anim.states = {{"hidden", {0, -900}, 0, false}, {"shown", {0, 0}, 1, true}};
     anim.transitions = {{"showing", "shown", 0.35f, platform::Ease::OutCubic},
                         {"hiding", "hidden", 0.3f, platform::Ease::InCubic}};
     anim.entryState = "hidden";
-    // Opaque: a picker opens over another panel, which must not show through.
-    GameObject& panel = Panel(s, name + "-panel", &screen, {0, 10}, {720, 530}, Color::Hex(0x1a1042));
-    Label(s, name + "-title", &panel.transform(), {0, 200}, title, 56, kTitle);
-    return panel.transform();
-}
-
-void SongPicker(Scene& s, Transform* canvas) {
-    Transform& p = PickerScreen(s, "GUISongs", canvas, "SONGS");
-    GameObject& note = Rect(s, "songs-note", &p, {0.5f, 0.5f}, {0, 90}, {96, 96});
-    Image(note, ui_art::GlyphSprite(Glyph::Note), kTitle);
-    std::string title = "your music";
-    if (game::SongsManager* songs = game::SongsManager::instance())
-        if (const game::SongDTO* song = songs->GetSelectedSong()) title = song->title;
-    Label(s, "songs-selected", &p, {0, 0}, title, 36, Color::white(), 660);
-    GameObject& mute =
-        TextButton(s, "btn-panel-songs-mute", &p, {0, -100}, {300, 70}, "      MUTE MUSIC", kButtonQuiet, 26);
-    GameObject& box = Rect(s, "panel-songs-mute-box", &mute.transform(), {0, 0.5f}, {44, 0}, {40, 40});
-    Image(box, ui_art::Rounded({40, 40}, 8, Color::Hex(0x05030f, 0.6f), Color{1, 1, 1, 0.6f}));
-    GameObject& check = Rect(s, "panel-songs-mute-check", &box.transform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
-    Image(check, ui_art::GlyphSprite(Glyph::Check), kButtonGo);
-    TextButton(s, "btn-panel-songs-close", &p, {0, -190}, {260, 76}, "DONE", kButton, 32);
-}
-
-void SkinPicker(Scene& s, Transform* canvas) {
-    Transform& p = PickerScreen(s, "GUISkins", canvas, "HEROES");
-    GameObject& ball = Rect(s, "skins-selected", &p, {0.5f, 0.5f}, {0, 40}, {180, 180});
-    Image(ball, Art::Get().ball(0));
-    TextButton(s, "btn-panel-skins-close", &p, {0, -190}, {260, 76}, "DONE", kButton, 32);
 }
 
 void Preload(Scene& s, Transform* canvas) {
@@ -357,9 +329,11 @@ void BuildScreens(Scene& s) {
     Continue(s, c);
     Pause(s, c);
     Info(s, c);
-    SongPicker(s, c);
-    SkinPicker(s, c);
     Preload(s, c);
+    // Last, so that they cover every other screen.
+    PickerScreens pickers = BuildPickerScreens(s, canvas.transform());
+    Slides(pickers.songs);
+    Slides(pickers.skins);
 }
 
 void ConfigureGuiManager(game::GuiManager& gui) {

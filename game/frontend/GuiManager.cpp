@@ -7,7 +7,10 @@
 #include "game/flow/MyExtensions.h"
 #include "game/frontend/CanvasPosTransition.h"
 #include "game/frontend/ContinueBar.h"
+#include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
+#include "game/frontend/VerticalImageSlider.h"
+#include "game/frontend/VerticalSongSlider.h"
 #include "game/level/BlockChunk.h"
 #include "game/music/SoundManager.h"
 #include "platform/audio/AudioSource.h"
@@ -76,6 +79,8 @@ void GuiManager::Awake() {
     songsGUI.Reset(platform::FindObject("GUISongs"));
     continueGUI.Reset(platform::FindObject("GUIContinue"));
     unlockedHUD.Reset(platform::FindObject("HUDUnlocked"));
+    if (skinsGUI) skinsGUISlider.Reset(skinsGUI->GetComponentInChildren<VerticalImageSlider>());
+    if (songsGUI) songsGUISlider.Reset(songsGUI->GetComponentInChildren<VerticalSongSlider>());
     btnSongsMuteCheck.Reset(platform::FindObject("panel-songs-mute-check"));
     btnHudSound.Reset(platform::FindObject("btnHudSound"));
     btnContinueWatch.Reset(platform::FindObject("btn-continue-watch"));
@@ -101,6 +106,17 @@ void GuiManager::Start() {
     SetVisible(continueGUI, isContinueShow);
     EvalSoundState();
     EvalMuteState();
+    // The pickers start on the selected entries; a name the catalogue does not know picks the first.
+    if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider) {
+        const SkinDTO* skin = skins->GetSelectedSkin();
+        int i = skin ? skins->FindIndex(skin->name) : -1;
+        skinsGUISlider->SetSelected(i < 0 ? 0 : i);
+    }
+    if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider) {
+        const SongDTO* song = songs->GetSelectedSong();
+        int i = song ? songs->FindIndex(song->name) : -1;
+        songsGUISlider->SetSelected(i < 0 ? 0 : i);
+    }
     HideEmptyLinks();
     UpdateGameOverIcon();
     isReady = true;
@@ -164,7 +180,10 @@ void GuiManager::ShowGameOver(bool show) {
 }
 
 void GuiManager::UpdateGameOverIcon() {
-    if (gameoverHeroIcon) gameoverHeroIcon->sprite = defaultHeroSkin;
+    if (!gameoverHeroIcon) return;
+    SkinsManager* skins = SkinsManager::instance();
+    const SkinDTO* skin = skins ? skins->GetSelectedSkin() : nullptr;
+    gameoverHeroIcon->sprite = skin && skin->game_skin ? skin->game_skin : defaultHeroSkin;
 }
 
 void GuiManager::OnNewBest() {
@@ -214,13 +233,15 @@ void GuiManager::ShowFbLogin(bool show) {
     if (GameObject* login = platform::FindObject("btn-portada-login-fb")) login->SetActive(show);
 }
 
-void GuiManager::UnlockSkin(int, const SkinDTO*) {
+void GuiManager::UnlockSkin(int i, const SkinDTO& o) {
+    if (skinsGUISlider) skinsGUISlider->UpdateSkin(i, o);
     ShowUnlocked();
     if (panelUnlockedTitle) panelUnlockedTitle->text = "New Hero!";
     if (panelUnlockedIcon) panelUnlockedIcon->sprite = skin_icon;
 }
 
-void GuiManager::UnlockSong(int, const SongDTO& o) {
+void GuiManager::UnlockSong(int i, const SongDTO& o) {
+    if (songsGUISlider) songsGUISlider->UpdateSong(i, o);
     ShowUnlocked();
     if (panelUnlockedTitle) panelUnlockedTitle->text = o.title;
     if (panelUnlockedIcon) panelUnlockedIcon->sprite = song_icon;
@@ -360,9 +381,14 @@ void GuiManager::OnButtonClick(std::string_view id) {
         Trigger(songsGUI, "showing");
     } else if (id == "btn-panel-skins-close") {
         Trigger(skinsGUI, "hiding");
+        // A locked skin in the middle is not taken: the catalogue keeps the selection.
+        if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider)
+            skins->SetSelectedIndex(skinsGUISlider->GetSelected());
         UpdateGameOverIcon();
     } else if (id == "btn-panel-songs-close") {
         Trigger(songsGUI, "hiding");
+        if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider)
+            songs->SetSelectedIndex(songsGUISlider->GetSelected());
     } else if (id == "btn-panel-songs-mute") {
         if (SoundManager* sound = SoundManager::instance()) sound->MuteMusic(!sound->isMusicMute());
         EvalMuteState();

@@ -23,6 +23,8 @@ namespace game {
 
 struct SongDTO;
 struct SkinDTO;
+class VerticalImageSlider;
+class VerticalSongSlider;
 
 class GuiManager : public platform::ComponentT<GuiManager> {
 public:
@@ -62,6 +64,8 @@ public:
     platform::Ref<platform::GameObject> songsGUI;           // "GUISongs"
     platform::Ref<platform::GameObject> continueGUI;        // "GUIContinue"
     platform::Ref<platform::GameObject> unlockedHUD;        // "HUDUnlocked"
+    platform::Ref<VerticalImageSlider> skinsGUISlider;      // the first on "GUISkins" or below
+    platform::Ref<VerticalSongSlider> songsGUISlider;       // the first on "GUISongs" or below
     platform::Ref<platform::GameObject> btnSongsMuteCheck;  // "panel-songs-mute-check"
     platform::Ref<platform::GameObject> btnHudSound;        // "btnHudSound"
     platform::Ref<platform::GameObject> btnContinueWatch;   // "btn-continue-watch"
@@ -108,7 +112,7 @@ public:
     void ShowContinue(bool show, bool acept);
     void UpdateContinue();
     void ShowFbLogin(bool show);
-    void UnlockSkin(int i, const SkinDTO* o);
+    void UnlockSkin(int i, const SkinDTO& o);
     void UnlockSong(int i, const SongDTO& o);
     void ShowUnlocked();
     void HideUnlocked();

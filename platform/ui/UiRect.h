@@ -3,8 +3,7 @@
 // (fractions of the parent rectangle), a pivot, an anchored position and a size, all in the
 // canvas's reference pixels (1280 x 720, y up). The canvas scales with the output's height,
 // but never so far that kFitWidth reference pixels stop fitting across it: the interface keeps
-// its proportions in wide windows and shrinks to stay whole in narrow, tall ones. The object's local scale
-// scales its rectangle about the pivot (a pressed button's punch), and with it the rectangles below it.
+// its proportions in wide windows and shrinks to stay whole in narrow, tall ones.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -32,8 +31,15 @@ public:
     // The rectangle on an output of `width` x `height` pixels, inside the parent's UiRect (or
     // the whole canvas when there is none).
     ScreenRect Resolve(int width, int height) const;
-    // The same, with the product of the local scales from the canvas down to this rectangle.
-    ScreenRect Resolve(int width, int height, float& scale) const;
+
+    // Turns and scales screen points by the local rotation and scale of this object and of each
+    // ancestor with a UiRect, each about its own pivot, innermost first. Drawing honours these
+    // (a picker row that grows and tilts); layout and hit-testing do not.
+    void ApplyTransforms(int width, int height, Vec2* points, int count) const;
+
+    // True when none of the quad's corners' bounding box lies on an output of that size (the
+    // drawing of such a quad can be skipped: a list's rows scrolled off the screen).
+    static bool OffScreen(const Vec2 (&quad)[4], int width, int height);
 
     // Sets anchors and pivot to the same point (the usual case of a fixed-size element).
     UiRect& Anchor(Vec2 at) {

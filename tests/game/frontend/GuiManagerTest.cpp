@@ -5,6 +5,7 @@
 
 #include "game/frontend/CanvasPosTransition.h"
 #include "game/frontend/ContinueBar.h"
+#include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
 #include "game/level/BlockChunk.h"
 #include "platform/ui/Animator.h"
@@ -197,7 +198,8 @@ std::vector<ButtonCase> ButtonTable() {
         {"skins close", "btn-panel-skins-close", [](GuiFixture& f) { f.gui().OnButtonClick("btn-go-skins"); },
          [](GuiFixture& f, const Snapshot&) {
              EXPECT_EQ(f.gui().skinsGUI->GetComponent<platform::Animator>()->state(), "hidden");
-             EXPECT_EQ(f.gui().gameoverHeroIcon->sprite, f.gui().defaultHeroSkin);
+             EXPECT_EQ(f.gui().gameoverHeroIcon->sprite,
+                       game::SkinsManager::instance()->GetSelectedSkin()->game_skin);
              f.Frames(30);
              EXPECT_FALSE(f.Shown(f.gui().skinsGUI));
          }},
@@ -415,7 +417,7 @@ TEST(GuiManager, TwoUnlockNoticesThreeSecondsApartShareTheFirstHide) {
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(panel->GetComponent<platform::UiRect>()->anchoredPosition, slide->pos_show);
     f.Frames(150);  // 3 s after the first
-    g.UnlockSkin(2, nullptr);
+    g.UnlockSkin(2, game::SkinsManager::instance()->skins.at(2));
     EXPECT_EQ(g.panelUnlockedTitle->text, "New Hero!");
     EXPECT_EQ(g.panelUnlockedIcon->sprite, g.skin_icon);
     f.Frames(62);  // 4 s after the first: its hide slides the second notice out early

@@ -25,7 +25,7 @@ GameObject& Rect(platform::Host& host, const char* name, Vec2 pos, Vec2 size, Ga
     return o;
 }
 
-TEST(UiRect, FitsTheBandAcrossNarrowWindowsAndScalesAboutItsPivot) {
+TEST(UiRect, FitsTheBandAcrossNarrowWindows) {
     struct Case {
         int w, h;
         float scale;
@@ -34,16 +34,6 @@ TEST(UiRect, FitsTheBandAcrossNarrowWindowsAndScalesAboutItsPivot) {
     for (Case c : {Case{1280, 720, 1}, Case{2560, 720, 1}, Case{960, 720, 1}, Case{720, 1280, 0.75f}}) {
         EXPECT_FLOAT_EQ(platform::CanvasScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
     }
-    platform::Host host;
-    GameObject& button = Rect(host, "b", {0, 0}, {200, 100});
-    GameObject& label = Rect(host, "l", {50, 0}, {20, 10}, &button);
-    button.transform().SetLocalScale({1.5f, 1.5f, 1});
-    platform::ScreenRect b = button.GetComponent<UiRect>()->Resolve(1280, 720);
-    EXPECT_FLOAT_EQ(b.w, 300);
-    EXPECT_FLOAT_EQ(b.x, 640 - 150);  // still centred on its pivot
-    platform::ScreenRect l = label.GetComponent<UiRect>()->Resolve(1280, 720);
-    EXPECT_FLOAT_EQ(l.w, 30);
-    EXPECT_FLOAT_EQ(l.x + l.w * 0.5f, 640 + 75);
 }
 
 TEST(Animator, TriggersMoveBetweenStatesAndAHiddenStateHidesAtTheEnd) {
