@@ -4,6 +4,7 @@
 #include "platform/audio/Decode.h"
 #include "platform/audio/Stream.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
     const audio_detail::SoundInfo& info = file->info();
     int outRate = AudioSettings::outputSampleRate();
     std::shared_ptr<AudioClip> clip(new AudioClip);
-    clip->name_ = path.stem().string();
+    clip->name_ = Utf8::Sanitize(path.stem().string());  // shown and stored as text; path_ opens it
     clip->path_ = path;
     clip->channels_ = info.channels;
     clip->frequency_ = info.rate;
