@@ -95,6 +95,23 @@ fs::path KeepCopy(const fs::path& file, const std::string& bytes) {
     return {};
 }
 
+// A save cut short (the game killed between creating its temporary and renaming it) leaves the
+// temporary behind; one untouched for a minute belongs to no save in progress.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    std::time_t cutoff = std::time(nullptr) - 60;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_mtime < cutoff)
+            ::unlink(it->path().c_str());
+    }
+}
+
 }  // namespace
 
 Prefs::Prefs(fs::path file) : path_(std::move(file)) {
@@ -123,6 +140,7 @@ void Prefs::Load() {
     struct stat st {};
     if (::stat(dir.empty() ? "." : dir.c_str(), &st) == 0) {
         if (std::string why = UnsafeFolder(dir); !why.empty()) return Refuse(why);
+        RemoveStaleTemporaries(path_);
     }
     if (::stat(path_.c_str(), &st) != 0) {
         if (errno != ENOENT) Refuse("cannot be examined (" + Errno() + ")");

@@ -340,8 +340,9 @@ TEST(Prefs, TwoGamesSavingOneFileAtOnce) {
                        info.si_pid == 0);
         }
         if (!running) break;
-        std::string text = Slurp(file);
-        if (text.empty() && !fs::exists(file)) continue;  // before the first save
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;  // before the first save
+        std::string text((std::istreambuf_iterator<char>(in)), {});
         ++reads;
         if (!nlohmann::json::parse(text, nullptr, false).is_object()) ++broken;
     }
@@ -357,4 +358,19 @@ TEST(Prefs, TwoGamesSavingOneFileAtOnce) {
     EXPECT_TRUE(last.GetInt("game0") == kSaves || last.GetInt("game1") == kSaves);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()),
               1);  // no temporaries left
+}
+
+// A game killed in the middle of a save leaves its temporary; the next start clears those that
+// no save in progress can own.
+TEST(Prefs, TemporariesLeftByAKilledSaveAreClearedLater) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json", stale = dir.path / "prefs.json.tmp-AbC123",
+             fresh = dir.path / "prefs.json.tmp-XyZ789", other = dir.path / "notes.tmp-AbC123";
+    for (const fs::path& f : {stale, fresh, other}) std::ofstream(f) << "{";
+    for (const fs::path& f : {stale, other})
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    platform::Prefs p(file);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));  // may be a save of another game right now
+    EXPECT_TRUE(fs::exists(other));
 }
