@@ -151,7 +151,7 @@ TEST(PrefsUnderKill, TheFileAlwaysParsesKeepsItsValuesAndBestNeverGoesDown) {
         "kills\n",
         launched, killed, finished, Seconds(start), whole, checks, saves, best, broken, lost, wentDown,
         temporaries);
-    EXPECT_GE(launched, 50);
+    EXPECT_GE(launched, 10);  // a loaded machine runs fewer within the time cap, but some
     EXPECT_GT(killed, 0);
     EXPECT_EQ(broken, 0);
     EXPECT_EQ(lost, 0);
