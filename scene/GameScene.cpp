@@ -190,21 +190,8 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
-        input->SetClickHandler([&host, &ui](const std::string& id) {
-            // A shown control with that identifier is pressed the way a pointer presses it; one
-            // that another screen covers is not reached.
-            if (platform::Button* button = platform::UiInput::FindLive(host, id)) {
-                if (platform::UiInput::Reachable(host, *button)) {
-                    ui.Press(*button);
-                } else {
-                    platform::Log::Warning("click on \"" + id + "\" dropped: another control covers it");
-                }
-            } else if (game::UiManager* relay = platform::FindFirstObjectOfType<game::UiManager>()) {
-                relay->OnButtonClick(id);
-            } else {
-                platform::Log::Warning("click on \"" + id + "\" dropped: no UI relay in the scene");
-            }
-        });
+        // Scripted clicks land as a pointer's would: on a control that is on screen.
+        input->SetClickHandler([&host](const std::string& id) { host.GetService<platform::UiInput>()->ClickById(host, id); });
     }
     InstallStateSections(host);
     InstallPhysics(host);

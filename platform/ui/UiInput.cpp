@@ -1,8 +1,11 @@
 #include "platform/ui/UiInput.h"
 
 #include "platform/core/Host.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -18,22 +21,23 @@ Button* UiInput::HitTest(Host& host, float x, float y, int width, int height) {
     return hit;
 }
 
-Button* UiInput::FindLive(Host& host, std::string_view id) {
-    Button* found = nullptr;
-    for (Button* b : Button::Live()) {
-        if (!b->interactable || b->id != id || &b->gameObject().scene() != &host.scene()) continue;
-        if (!found || b->creationIndex() > found->creationIndex()) found = b;
-    }
-    return found;
-}
-
-Button* UiInput::Reachable(Host& host, Button& button) {
+bool UiInput::ClickById(Host& host, const std::string& id) {
     const Renderer* renderer = host.GetService<Renderer>();
     int w = renderer ? renderer->width() : 1280, h = renderer ? renderer->height() : 720;
-    const UiRect* r = button.gameObject().GetComponent<UiRect>();
-    if (!r) return nullptr;
-    ScreenRect s = r->Resolve(w, h);
-    return HitTest(host, s.x + s.w * 0.5f, s.y + s.h * 0.5f, w, h) == &button ? &button : nullptr;
+    for (Button* b : Button::Live()) {
+        if (b->id != id || !b->interactable || &b->gameObject().scene() != &host.scene()) continue;
+        const UiRect* r = b->gameObject().GetComponent<UiRect>();
+        if (!r || CanvasGroup::AlphaOf(b->gameObject()) <= 0) continue;
+        ScreenRect box = r->Resolve(w, h);
+        float x = box.x + box.w / 2, y = box.y + box.h / 2;
+        if (x < 0 || y < 0 || x >= static_cast<float>(w) || y >= static_cast<float>(h)) continue;
+        if (HitTest(host, x, y, w, h) != b) continue;
+        Press(*b);
+        return true;
+    }
+    Log::Warning("click on \"" + id + "\" missed: no visible, enabled control has that id");
+    host.trace().Emit("click-missed", {{"id", id}});
+    return false;
 }
 
 void UiInput::Press(Button& button) {

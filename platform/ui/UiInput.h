@@ -23,10 +23,11 @@ public:
     void FrameBegin(Host& host) override;
     // The top-most live, interactable button under a screen point of an output of that size.
     static Button* HitTest(Host& host, float x, float y, int width, int height);
-    // The top-most live, interactable button of the host's scene with that identifier.
-    static Button* FindLive(Host& host, std::string_view id);
-    // That button, if a pointer at its centre would press it (no other control covers it).
-    static Button* Reachable(Host& host, Button& button);
+    // A scripted click (--click ID@F), delivered as a press at the control's centre would be:
+    // only to a live, interactable control with that identifier that is drawn (group opacity
+    // above 0), on the output and on top at that point. Without one the click is one line in
+    // the log and the trace ("click-missed"), and nothing else; returns whether it landed.
+    bool ClickById(Host& host, const std::string& id);
     // A click on `button` as a pointer press delivers it: reported by identifier, then its
     // own listeners.
     void Press(Button& button);

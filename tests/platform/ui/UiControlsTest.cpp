@@ -122,7 +122,8 @@ TEST(Button, PointerStateShowsAndABackdropWithoutIdentifierSwallowsPresses) {
     EXPECT_EQ(look.tint, belowButton.pressedTint);
     EXPECT_EQ(clicks, std::vector<std::string>{"below"});
     EXPECT_EQ(listened, 1);
-    EXPECT_EQ(platform::UiInput::Reachable(host, belowButton), &belowButton);
+    EXPECT_TRUE(ui.ClickById(host, "below"));  // a scripted click reaches the listeners too
+    EXPECT_EQ(listened, 2);
 
     GameObject& backdrop = Rect(host, "backdrop", {0, 0}, {1280, 720});
     backdrop.AddComponent<platform::Button>();
@@ -131,9 +132,9 @@ TEST(Button, PointerStateShowsAndABackdropWithoutIdentifierSwallowsPresses) {
     EXPECT_EQ(look.tint, belowButton.normalTint);
     host.pointer().pressed = true;
     ui.FrameBegin(host);
-    EXPECT_EQ(clicks.size(), 1u);  // the backdrop caught it and reported nothing
-    EXPECT_EQ(platform::UiInput::FindLive(host, "below"), &belowButton);
-    EXPECT_EQ(platform::UiInput::Reachable(host, belowButton), nullptr);
+    EXPECT_EQ(clicks.size(), 2u);               // the backdrop caught it and reported nothing
+    EXPECT_FALSE(ui.ClickById(host, "below"));  // covered
+    EXPECT_EQ(listened, 2);
 }
 
 }  // namespace
