@@ -8,7 +8,8 @@ namespace {
 // 720 output pixels over the 640 visible world units.
 constexpr float kDefaultDensity = 720.0f / 640.0f;
 
-std::shared_ptr<platform::Sprite> Make(std::shared_ptr<platform::Texture> t, float worldHeight, platform::Vec2 pivot = {0.5f, 0.5f}) {
+std::shared_ptr<platform::Sprite> Make(std::shared_ptr<platform::Texture> t, float worldHeight,
+                                       platform::Vec2 pivot = {0.5f, 0.5f}) {
     return platform::Sprite::Create(t, t->height() / worldHeight, pivot);
 }
 }  // namespace
@@ -24,7 +25,9 @@ Art& Art::Get() {
     return art;
 }
 
-void Art::Prepare(float pixelsPerUnit) { Instance().Build(pixelsPerUnit); }
+void Art::Prepare(float pixelsPerUnit) {
+    Instance().Build(pixelsPerUnit);
+}
 
 void Art::Build(float ppu) {
     if (!(ppu > 0)) ppu = kDefaultDensity;
@@ -42,10 +45,9 @@ void Art::Build(float ppu) {
     for (auto& t : DrawParticles(PixelsFor(kParticle, ppu))) particles_.push_back(Make(t, kParticle));
     goal_ = Make(DrawGoalLine(PixelsFor(kGoalWidth, ppu), PixelsFor(kCell, ppu)), kCell);
     background_ = Make(DrawBackgroundTile(PixelsFor(kBackground, ppu)), kBackground);
-    auto glow = DrawGlow(PixelsFor(kParticle, ppu));
-    // A smooth gradient looks the same sampled nearest, and emitters draw it at every size.
-    glow->filterMode = platform::FilterMode::Point;
-    glow_ = Make(glow, kParticle);
+    // Filtered (the default): emitters draw the glow at every size, and the background's
+    // nebulae scale it ten times up, where nearest sampling shows blocks.
+    glow_ = Make(DrawGlow(PixelsFor(kParticle, ppu)), kParticle);
     path_ = DrawPathDots(PixelsFor(16, ppu), PixelsFor(8, ppu));
 }
 
@@ -60,7 +62,9 @@ std::shared_ptr<platform::Sprite> Art::particle(int i) const {
 }
 
 namespace art {
-int PixelsFor(float worldSize, float ppu) { return std::max(4, static_cast<int>(std::lround(worldSize * ppu))); }
+int PixelsFor(float worldSize, float ppu) {
+    return std::max(4, static_cast<int>(std::lround(worldSize * ppu)));
+}
 }  // namespace art
 
 }  // namespace scene

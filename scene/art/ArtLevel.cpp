@@ -69,6 +69,9 @@ std::shared_ptr<platform::Texture> DrawSpike(int n, bool rare, bool ceiling) {
 std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
     float s = static_cast<float>(n);
     Vec2 centre{s * 0.5f, s * 0.5f};
+    // Glows fall off slowly (the sparkle's reaches the border along its arms): every particle
+    // fades out before its square's edge, which would otherwise show round a lone particle.
+    const float fade = s * 0.2f;
     std::vector<std::shared_ptr<platform::Texture>> out;
     // 0: a glowing orb.
     {
@@ -76,6 +79,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         auto core = [=](Vec2 p) { return SdCircle(p, centre, s * 0.2f); };
         c.Glow(core, Color::Hex(0x38e8ff, 0.55f), s * 0.09f);
         c.Fill(core, [=](Vec2 p) { return Mix(Color::white(), Color::Hex(0x7ff4ff), (p - centre).magnitude() / (s * 0.2f)); });
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     // 1: a four-pointed sparkle.
@@ -90,6 +94,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         };
         c.Glow(star, Color::Hex(0xffe66b, 0.5f), s * 0.06f);
         c.Fill(star, Color::Hex(0xfff7c2));
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     // 2: a diamond.
@@ -101,6 +106,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         };
         c.Glow(diamond, Color::Hex(0xff4fd8, 0.5f), s * 0.07f);
         c.Fill(diamond, [=](Vec2 p) { return Mix(Color::Hex(0xffd6f6), Color::Hex(0xff3fc8), (p.y - centre.y) / (s * 0.28f) * 0.5f + 0.5f); });
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     // 3: a ring.
@@ -109,6 +115,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         auto ring = [=](Vec2 p) { return std::fabs(SdCircle(p, centre, s * 0.22f)) - s * 0.05f; };
         c.Glow(ring, Color::Hex(0x7dff6b, 0.5f), s * 0.06f);
         c.Fill(ring, Color::Hex(0xd9ffcf));
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     return out;
