@@ -1,5 +1,7 @@
 #include "scene/LevelTemplates.h"
 
+#include <cmath>
+
 #include "game/flow/ObjectPool.h"
 #include "game/level/BackgroundChunk.h"
 #include "game/level/BackgroundColor.h"
@@ -127,9 +129,11 @@ GameObject& GoalTemplate(Scene& s, const LevelArt& art) {
 // The stretch before the first generated chunk (x below 1440): an open floor and ceiling
 // under the title screen and the first jumps, made of the block piece itself.
 void BuildOpening(Scene& s, GameObject& block) {
-    const float left = -game::BlockChunk::SIZE.x * 0.25f - 480.0f;  // well left of the first view
-    const float right = game::BlockChunk::SIZE.x - 480.0f;          // where chunk 1 begins
-    const float cells = (right - left) / 64.0f;
+    const float right = game::BlockChunk::SIZE.x - 480.0f;  // where chunk 1 begins
+    // Whole cells, counted back from chunk 1, from well left of the first view: a fraction
+    // would end the row on a cut tile right where the first chunk's blocks begin.
+    const float cells = std::ceil((right + game::BlockChunk::SIZE.x * 0.25f + 480.0f) / 64.0f);
+    const float left = right - cells * 64.0f;
     for (float y : {20.0f - 320.0f + 32.0f, 20.0f + 320.0f - 32.0f}) {
         GameObject& row = s.Instantiate(block, {left + (right - left) * 0.5f, y, 0}, 0);
         row.SetName("opening");

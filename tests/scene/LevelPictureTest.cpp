@@ -1,0 +1,117 @@
+// The level as a player sees it, checked on screenshots: where the opening stretch meets the
+// first generated chunk, and a wide window filled to its right edge. TICLES_PICTURES=DIR keeps
+// the frames as PNGs for looking at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/AutoplayBot.h"
+#include "game/flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Host.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scene/GameScene.h"
+#include "scene/art/Art.h"
+
+namespace {
+
+using platform::Color32;
+using platform::Image;
+
+// The game with the bot playing, drawn at `width` x `height`.
+struct Game {
+    platform::Host host;
+    app::AutoplayBot bot;
+    platform::Renderer* renderer = nullptr;
+
+    Game(int width, int height) : host(Config()) {
+        auto& input = host.AddService<platform::ScriptedInput>();
+        scene::Setup setup;
+        setup.headless = true;
+        setup.autoplay = true;
+        scene::Install(host, setup);
+        renderer = host.GetService<platform::Renderer>();
+        renderer->Resize(width, height);
+        scene::Art::Prepare(static_cast<float>(height) / 640.0f);
+        bot.Attach(input);
+        host.scene().LoadScene(scene::kGameSceneIndex);
+    }
+    static platform::HostConfig Config() {
+        platform::HostConfig c;
+        c.seed = 7;
+        return c;
+    }
+    Image Draw(const std::string& name) {
+        renderer->DrawScene(host.scene());
+        Image img = renderer->ReadPixels();
+        if (const char* dir = std::getenv("TICLES_PICTURES"))
+            img.SavePng(std::string(dir) + "/" + name + ".png");
+        return img;
+    }
+};
+
+int Difference(const Image& img, int x0, int y0, int x1, int y1, int w, int h) {
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color32 a = img.At(x0 + x, y0 + y), b = img.At(x1 + x, y1 + y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    return worst;
+}
+
+TEST(LevelPictureTest, OpeningEndsOnAWholeBlockWhereTheFirstChunkBegins) {
+    Game game(1280, 720);
+    // Until the run is live, so that no screen covers the level.
+    for (int i = 0; i < 600 && !(game::GameManager::instance() && game::GameManager::instance()->running());
+         ++i)
+        game.host.RunFrame();
+    // Where the first generated chunk puts its first floor block: a block tile of one cell
+    // with its left edge at x = 1440 on the floor row.
+    platform::GameObject& probe = game.host.scene().CreateObject("probe");
+    probe.transform().SetLocalPosition({1440 + 32, 20 - 320 + 32, 0});
+    auto& sr = probe.AddComponent<platform::SpriteRenderer>();
+    sr.sprite = scene::Art::Get().blockTile();
+    sr.sortingLayerName = "Blocks";
+    platform::Camera* cam = platform::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    cam->transform().SetPosition({1440, 20, cam->transform().position().z});
+    Image img = game.Draw("opening-meets-chunk");
+    // 64 units are 72 pixels; world x = 1440 is the middle column, the floor row's top is
+    // 360 + (320 - 64) * 1.125 = 648.
+    const int mid = 640, cell = 72, top = 648;
+    // The opening's last cell looks exactly like the chunk's first block beside it (and a
+    // block is there: the cell differs from the row above it, which is open space).
+    EXPECT_EQ(Difference(img, mid - cell, top, mid, top, cell, cell - 2), 0);
+    EXPECT_GT(Difference(img, mid - cell, top, mid - cell, top - cell, cell, cell - 2), 50);
+}
+
+// The rightmost column of the frame shows level, not the clear colour, on every row.
+int EmptyRowsAtRightEdge(const Image& img, Color32 clear) {
+    int empty = 0;
+    for (int y = 0; y < img.height; ++y) empty += img.At(img.width - 1, y) == clear;
+    return empty;
+}
+
+TEST(LevelPictureTest, WideWindowShowsTheLevelToItsRightEdge) {
+    // 32:9, about the widest monitor made.
+    Game game(2560, 720);
+    platform::Camera* cam = platform::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Color32 clear = Color32::From(cam->backgroundColor);
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        game.host.RunFrame();
+        if (frame % 120 != 0) continue;
+        Image img = game.Draw("wide-" + std::to_string(frame));
+        ASSERT_EQ(EmptyRowsAtRightEdge(img, clear), 0) << "frame " << frame;
+    }
+}
+
+}  // namespace
