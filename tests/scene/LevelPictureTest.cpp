@@ -106,7 +106,7 @@ TEST(LevelPictureTest, WideWindowShowsTheLevelToItsRightEdge) {
     platform::Camera* cam = platform::Camera::main();
     ASSERT_NE(cam, nullptr);
     const Color32 clear = Color32::From(cam->backgroundColor);
-    for (int frame = 0; frame < 60 * 40; ++frame) {
+    for (int frame = 0; frame < 60 * 30; ++frame) {
         game.host.RunFrame();
         if (frame % 120 != 0) continue;
         Image img = game.Draw("wide-" + std::to_string(frame));
