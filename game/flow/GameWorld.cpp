@@ -12,15 +12,12 @@
 
 namespace game {
 
-GameWorld* GameWorld::instance() {
-    return FindOnce(_instance);
-}
+GameWorld* GameWorld::instance() { return FindOnce(_instance); }
 
 void GameWorld::Awake() {
     layerBlocks.Reset(platform::FindObject("layer_blocks"));
     layerBackground.Reset(platform::FindObject("layer_background"));
-    if (platform::GameObject* t = platform::FindObject("txtHudScore"))
-        txtHudScore.Reset(t->GetComponent<platform::Text>());
+    if (platform::GameObject* t = platform::FindObject("txtHudScore")) txtHudScore.Reset(t->GetComponent<platform::Text>());
     followBlock.Reset(platform::FindObject("FollowBlock"));
 }
 
@@ -36,9 +33,8 @@ void GameWorld::Update() {
     const platform::Vec2 visible = CameraFit::VISIBLE_SIZE;
 
     // A copy of `tpl` at `at`, under `layer` with its world position kept, traced by kind.
-    auto create = [](const platform::Ref<platform::GameObject>& tpl,
-                     const platform::Ref<platform::GameObject>& layer, const char* kind, int index,
-                     platform::Vec3 at) {
+    auto create = [](const platform::Ref<platform::GameObject>& tpl, const platform::Ref<platform::GameObject>& layer,
+                     const char* kind, int index, platform::Vec3 at) {
         if (tpl) {
             platform::GameObject& c = platform::Instantiate(*tpl, at, 0);
             if (layer) c.transform().SetParent(&layer->transform(), true);
@@ -46,8 +42,7 @@ void GameWorld::Update() {
         platform::Trace::Current().Emit("chunk_created", {{"kind", kind}, {"index", index}, {"x", at.x}});
     };
     float x = cam->position().x;
-    if (x > visible.x - (camHorzExtent - visible.x * 0.5f) + kBlockChunkSize.x * static_cast<float>(iChunk) -
-                kTicleInterval) {
+    if (x > visible.x - (camHorzExtent - visible.x * 0.5f) + kBlockChunkSize.x * static_cast<float>(iChunk) - kTicleInterval) {
         iChunk += 1;
         create(blockChunk, layerBlocks, "block", iChunk,
                {kBlockChunkSize.x * static_cast<float>(iChunk) - visible.x * 0.5f, 20, 0});
@@ -61,8 +56,7 @@ void GameWorld::Update() {
     if (x > camHorzExtent - visible.x * 0.5f + backStep - kTicleInterval ||
         x + camHorzExtent > backStep + kBackgroundChunkSize.x * 0.5f - kTicleInterval) {
         iBack += 1;
-        create(backgroundChunk, layerBackground, "background", iBack,
-               {kBackgroundChunkSize.x * static_cast<float>(iBack), 0, 0});
+        create(backgroundChunk, layerBackground, "background", iBack, {kBackgroundChunkSize.x * static_cast<float>(iBack), 0, 0});
     }
 }
 
