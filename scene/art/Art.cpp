@@ -8,8 +8,7 @@ namespace {
 // 720 output pixels over the 640 visible world units.
 constexpr float kDefaultDensity = 720.0f / 640.0f;
 
-std::shared_ptr<platform::Sprite> Make(std::shared_ptr<platform::Texture> t, float worldHeight,
-                                       platform::Vec2 pivot = {0.5f, 0.5f}) {
+std::shared_ptr<platform::Sprite> Make(std::shared_ptr<platform::Texture> t, float worldHeight, platform::Vec2 pivot = {0.5f, 0.5f}) {
     return platform::Sprite::Create(t, t->height() / worldHeight, pivot);
 }
 }  // namespace
@@ -25,9 +24,7 @@ Art& Art::Get() {
     return art;
 }
 
-void Art::Prepare(float pixelsPerUnit) {
-    Instance().Build(pixelsPerUnit);
-}
+void Art::Prepare(float pixelsPerUnit) { Instance().Build(pixelsPerUnit); }
 
 void Art::Build(float ppu) {
     if (!(ppu > 0)) ppu = kDefaultDensity;
@@ -62,9 +59,7 @@ std::shared_ptr<platform::Sprite> Art::particle(int i) const {
 }
 
 namespace art {
-int PixelsFor(float worldSize, float ppu) {
-    return std::max(4, static_cast<int>(std::lround(worldSize * ppu)));
-}
+int PixelsFor(float worldSize, float ppu) { return std::max(4, static_cast<int>(std::lround(worldSize * ppu))); }
 }  // namespace art
 
 }  // namespace scene

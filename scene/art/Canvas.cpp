@@ -7,9 +7,7 @@ namespace scene::art {
 
 using platform::Color32;
 
-float SdCircle(Vec2 p, Vec2 centre, float radius) {
-    return (p - centre).magnitude() - radius;
-}
+float SdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).magnitude() - radius; }
 
 float SdBox(Vec2 p, Vec2 centre, Vec2 half, float corner) {
     Vec2 d{std::fabs(p.x - centre.x) - half.x + corner, std::fabs(p.y - centre.y) - half.y + corner};
@@ -27,9 +25,7 @@ float SdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     // Exact distance to a triangle (the usual edge-projection formulation).
     Vec2 e0 = b - a, e1 = c - b, e2 = a - c;
     Vec2 v0 = p - a, v1 = p - b, v2 = p - c;
-    auto proj = [](Vec2 v, Vec2 e) {
-        return v - e * platform::mathf::Clamp01(Vec2::Dot(v, e) / Vec2::Dot(e, e));
-    };
+    auto proj = [](Vec2 v, Vec2 e) { return v - e * platform::mathf::Clamp01(Vec2::Dot(v, e) / Vec2::Dot(e, e)); };
     Vec2 pq0 = proj(v0, e0), pq1 = proj(v1, e1), pq2 = proj(v2, e2);
     float s = platform::mathf::Sign(e0.x * e2.y - e0.y * e2.x);
     auto cross = [](Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; };
@@ -43,17 +39,12 @@ float SmoothStep(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-Color Mix(Color a, Color b, float t) {
-    return Color::Lerp(a, b, t);
-}
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 
-Color Scale(Color c, float k) {
-    return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
-}
+Color Scale(Color c, float k) { return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a}; }
 
 Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
       px_(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color{0, 0, 0, 0}) {}
 
 void Canvas::Over(int x, int y, Color c, float alpha) {
@@ -130,8 +121,7 @@ std::shared_ptr<platform::Texture> Canvas::ToTexture() const {
                         r += out[j].r, g += out[j].g, b += out[j].b, ++n;
                     }
                 if (n > 0) {
-                    out[i] = {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
-                              static_cast<uint8_t>(b / n), 0};
+                    out[i] = {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 0};
                     next[i] = 1;
                 }
             }

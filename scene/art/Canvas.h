@@ -21,9 +21,7 @@ float SdBox(Vec2 p, Vec2 centre, Vec2 half, float corner = 0);
 float SdSegment(Vec2 p, Vec2 a, Vec2 b, float radius);
 float SdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c);
 // Coverage of a pixel by a shape at signed distance d pixels: the one-pixel smooth edge.
-inline float Coverage(float d) {
-    return platform::mathf::Clamp01(0.5f - d);
-}
+inline float Coverage(float d) { return platform::mathf::Clamp01(0.5f - d); }
 float SmoothStep(float e0, float e1, float x);
 Color Mix(Color a, Color b, float t);
 Color Scale(Color c, float k);  // rgb times k, alpha kept
