@@ -148,6 +148,16 @@ void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
     auto& tile = AddSprite(back, art.backdrop, "Background", -10);
     tile.drawMode = platform::SpriteDrawMode::Tiled;
     tile.size = game::BackgroundChunk::SIZE;
+    // A soft left edge over the last tile of the chunk before: the two chunks' colours blend
+    // there instead of meeting at a hard line. The backdrop's colour reaches it too.
+    if (art.backdropFringe) {
+        const float w = art.backdropFringe->size().x;
+        GameObject& fringe = s.CreateObject("backdrop_fringe", &back.transform());
+        fringe.transform().SetLocalPosition({-(game::BackgroundChunk::SIZE.x + w) * 0.5f, 0, 0});
+        auto& edge = AddSprite(fringe, art.backdropFringe, "Background", -9);
+        edge.drawMode = platform::SpriteDrawMode::Tiled;
+        edge.size = {w, game::BackgroundChunk::SIZE.y};
+    }
     auto& bc = back.AddComponent<game::BackgroundColor>();
     bc.colors = art.backdropColors;
     // Shapes drift through a few tints of their own; the in-game ones keep theirs.

@@ -42,6 +42,7 @@ void Art::Build(float ppu) {
     for (auto& t : DrawParticles(PixelsFor(kParticle, ppu))) particles_.push_back(Make(t, kParticle));
     goal_ = Make(DrawGoalLine(PixelsFor(kGoalWidth, ppu), PixelsFor(kCell, ppu)), kCell);
     background_ = Make(DrawBackgroundTile(PixelsFor(kBackground, ppu)), kBackground);
+    backgroundFringe_ = Make(DrawBackgroundFringe(PixelsFor(kBackground, ppu)), kBackground);
     // Filtered (the default): emitters draw the glow at every size, and the background's
     // nebulae scale it ten times up, where nearest sampling shows blocks.
     glow_ = Make(DrawGlow(PixelsFor(kParticle, ppu)), kParticle);

@@ -140,7 +140,7 @@ std::shared_ptr<platform::Texture> DrawGoalLine(int w, int h) {
 std::shared_ptr<platform::Texture> DrawBackgroundTile(int n) {
     Canvas c(n, n);
     float s = static_cast<float>(n);
-    float cell = s / 4;  // the grid matches the 64-unit cells
+    float cell = s / 6;  // the grid matches the 64-unit cells
     c.Paint([](Vec2) { return Color::Hex(0x0d0a26); });
     // Soft violet haze, periodic: a sum of whole-period cosines.
     c.Paint([=](Vec2 p) {
@@ -157,7 +157,10 @@ std::shared_ptr<platform::Texture> DrawBackgroundTile(int n) {
     }, Color::Hex(0x3b2a8a, 0.35f));
     // A few stars at fixed places, wrapped at the edges.
     const float stars[][3] = {{0.11f, 0.17f, 1.2f}, {0.63f, 0.08f, 0.8f}, {0.37f, 0.52f, 1.0f}, {0.86f, 0.41f, 1.4f},
-                              {0.21f, 0.79f, 0.9f}, {0.72f, 0.88f, 1.1f}, {0.52f, 0.27f, 0.7f}, {0.95f, 0.66f, 0.8f}};
+                              {0.21f, 0.79f, 0.9f}, {0.72f, 0.88f, 1.1f}, {0.52f, 0.27f, 0.7f}, {0.95f, 0.66f, 0.8f},
+                              {0.04f, 0.46f, 0.9f}, {0.29f, 0.33f, 0.7f}, {0.45f, 0.93f, 1.2f}, {0.58f, 0.62f, 0.8f},
+                              {0.79f, 0.22f, 1.0f}, {0.91f, 0.95f, 0.7f}, {0.16f, 0.61f, 1.1f}, {0.68f, 0.43f, 0.9f},
+                              {0.40f, 0.05f, 0.8f}, {0.83f, 0.73f, 1.0f}};
     for (auto& st : stars) {
         Vec2 at{st[0] * s, st[1] * s};
         float r = std::max(0.8f, s * 0.004f * st[2]);
@@ -171,6 +174,19 @@ std::shared_ptr<platform::Texture> DrawBackgroundTile(int n) {
         c.Fill(dist, Color::Hex(0xe8ecff, 0.9f));
     }
     return c.ToTexture();
+}
+
+std::shared_ptr<platform::Texture> DrawBackgroundFringe(int n) {
+    auto t = DrawBackgroundTile(n);
+    auto& px = t->mutablePixels();
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float k = SmoothStep(0.0f, 1.0f, (x + 0.5f) / n);
+            auto& c = px[static_cast<size_t>(y) * n + x];
+            c.a = static_cast<uint8_t>(std::lround(c.a * k));
+        }
+    t->Apply();
+    return t;
 }
 
 std::shared_ptr<platform::Texture> DrawGlow(int n) {

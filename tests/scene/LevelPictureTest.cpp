@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/core/Host.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/GameScene.h"
@@ -91,6 +93,56 @@ TEST(LevelPictureTest, OpeningEndsOnAWholeBlockWhereTheFirstChunkBegins) {
     // block is there: the cell differs from the row above it, which is open space).
     EXPECT_EQ(Difference(img, mid - cell, top, mid, top, cell, cell - 2), 0);
     EXPECT_GT(Difference(img, mid - cell, top, mid - cell, top - cell, cell, cell - 2), 50);
+}
+
+TEST(LevelPictureTest, BackgroundChunksMeetWithoutAHardSeam) {
+    // Wide, so that a whole tile of each chunk shows on either side of the soft edge.
+    Game game(2560, 720);
+    // Until the world driver has laid background chunk 1 beside the opening's chunk 0 (their
+    // border is at x = 960).
+    auto backdrops = [&] {
+        std::vector<platform::SpriteRenderer*> out;
+        for (auto* sr : game.host.scene().FindAll<platform::SpriteRenderer>())
+            if (sr->gameObject().name() == "backdrop") out.push_back(sr);
+        return out;
+    };
+    for (int i = 0; i < 60 * 20 && backdrops().size() < 2; ++i) game.host.RunFrame();
+    auto both = backdrops();
+    ASSERT_GE(both.size(), 2u);
+    // Each soft edge wears its own backdrop's colour. Then two different colours, the case
+    // that showed the seam.
+    const platform::Color tints[] = {platform::Color::Hex(0x8f86c9), platform::Color::Hex(0xc986b5)};
+    for (int i = 0; i < 2; ++i) {
+        auto sprites =
+            both[static_cast<size_t>(i)]->gameObject().GetComponentsInChildren<platform::SpriteRenderer>();
+        ASSERT_EQ(sprites.size(), 2u);
+        EXPECT_EQ(Color32::From(sprites[1]->color), Color32::From(sprites[0]->color));
+        for (auto* sr : sprites) sr->color = tints[i];
+    }
+    // The backdrops alone (their soft edges included), with the border in the middle column.
+    for (auto* d : game.host.scene().FindAll<platform::Drawable>()) {
+        const std::string& n = d->gameObject().name();
+        if (n != "backdrop" && n != "backdrop_fringe") d->SetEnabled(false);
+    }
+    platform::Camera* cam = platform::Camera::main();
+    cam->transform().SetPosition({960, 0, cam->transform().position().z});
+    Image img = game.Draw("background-seam");
+    // The tile repeats every 384 units (432 pixels): columns 432 pixels apart show the same
+    // spot of it and differ by colour alone. Chunk 0 alone shows left of the soft edge (screen
+    // x below 848, world 576), chunk 1 alone right of the border (x from 1280, world 960).
+    // How far a column's colour has gone from chunk 0's towards chunk 1's: its red, summed
+    // over the rows, against the same spot of the tile one tile to the left and to the right.
+    auto red = [&](int x) {
+        long sum = 0;
+        for (int y = 0; y < img.height; ++y) sum += img.At(x, y).r;
+        return static_cast<double>(sum);
+    };
+    auto blend = [&](int x) { return (red(x) - red(x - 432)) / (red(x + 432) - red(x - 432)); };
+    ASSERT_GT(std::fabs(red(1280 + 100) - red(1280 + 100 - 864)),
+              2.0 * img.height);             // the colours differ on screen
+    EXPECT_LT(std::fabs(blend(850)), 0.05);  // the soft edge starts from chunk 0's colour
+    EXPECT_GT(blend(1279), 0.95);            // and reaches chunk 1's at the border
+    for (int x = 850; x + 8 < 1280; x += 8) EXPECT_LT(std::fabs(blend(x + 8) - blend(x)), 0.1) << x;
 }
 
 // The rightmost column of the frame shows level, not the clear colour, on every row.
