@@ -16,6 +16,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/LevelArt.h"
@@ -192,6 +193,9 @@ void InstallPhysics(platform::Host& host) {
     for (const char* other : {"Default", "HeroDead", "Spike", "Spikle", "Cross", "Magnet"}) ignore("HeroDead", other);
     // The magnet's field sees particles and nothing else (no early goal lines).
     for (const char* other : {"Default", "Magnet", "Block", "Spike", "Spikle", "Cross"}) ignore("Magnet", other);
+    // Every hero asks for the particle under it every step: particles are kept in a list of
+    // their own, so that the question does not walk a crowd of heroes in the broad phase.
+    platform::PhysicsWorld::Of(host).IndexLayer(Layer("Ticle"));
 }
 
 void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {

@@ -190,6 +190,7 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
     attached.swap(rb.colliders_);
     // The body takes its fixtures (and joints, through SayGoodbye) with it.
     for (Collider2D* c : attached) {
+        UnindexFixtures(*c);
         c->fixtures_.clear();
         c->body_ = nullptr;
         c->rigidbody_ = nullptr;
@@ -272,6 +273,7 @@ Affine2 WorldImpl::ToBodySpace(const Collider2D& c) const {
 }
 
 void WorldImpl::DestroyFixtures(Collider2D& c) {
+    UnindexFixtures(c);
     if (c.body_)
         for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
     c.fixtures_.clear();
@@ -312,15 +314,37 @@ void WorldImpl::RebuildFixtures(Collider2D& c, bool reshapeOnly) {
             d.shape = &p.shape();
             c.fixtures_.push_back(c.body_->CreateFixture(&d));
         }
+        IndexFixtures(c, indexedLayers);
     }
     if (c.rigidbody_) ApplyMass(*c.rigidbody_);
 }
 
 void WorldImpl::RefilterFixtures(Collider2D& c) {
+    UnindexFixtures(c);
     for (b2Fixture* f : c.fixtures_) {
         b2Filter filter = f->GetFilterData();
         filter.categoryBits = static_cast<uint16>(c.gameObject().layer());
         f->SetFilterData(filter);
+    }
+    IndexFixtures(c, indexedLayers);
+}
+
+void WorldImpl::IndexFixtures(const Collider2D& c, uint32_t layers) {
+    for (b2Fixture* f : c.fixtures_) {
+        unsigned layer = f->GetFilterData().categoryBits;
+        if (layer < 32 && (layers >> layer & 1u)) layerFixtures[layer].push_back(f);
+    }
+}
+
+void WorldImpl::UnindexFixtures(const Collider2D& c) {
+    for (b2Fixture* f : c.fixtures_) {
+        unsigned layer = f->GetFilterData().categoryBits;
+        if (layer >= 32 || !(indexedLayers >> layer & 1u)) continue;
+        auto& list = layerFixtures[layer];
+        auto it = std::find(list.begin(), list.end(), f);
+        if (it == list.end()) continue;
+        *it = list.back();
+        list.pop_back();
     }
 }
 
@@ -635,6 +659,30 @@ bool WorldImpl::Accepts(const b2Fixture& f, int layerMask, bool triggers) const 
     return triggers || !f.IsSensor();
 }
 
+bool WorldImpl::OverlapIndexed(const b2CircleShape& circle, const b2Transform& xf, int layerMask, bool triggers,
+                               Collider2D*& found) const {
+    b2AABB box;
+    circle.ComputeAABB(&box, xf, 0);
+    // Shapes closer than b2TestOverlap's tolerance count as overlapping: widen the box by more.
+    const b2Vec2 slack(0.01f, 0.01f);
+    box.lowerBound -= slack;
+    box.upperBound += slack;
+    b2Fixture* first = nullptr;
+    for (uint32_t bits = indexedLayers & static_cast<uint32_t>(layerMask); bits; bits &= bits - 1) {
+        for (b2Fixture* f : layerFixtures[static_cast<size_t>(__builtin_ctz(bits))]) {
+            const b2Body* body = f->GetBody();
+            // A disabled body has left the broad phase: the query would not see it.
+            if (!body->IsEnabled() || !b2TestOverlap(box, f->GetAABB(0))) continue;
+            if (!Accepts(*f, layerMask, triggers)) continue;
+            if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, body->GetTransform())) continue;
+            if (first) return false;
+            first = f;
+        }
+    }
+    found = first ? reinterpret_cast<Collider2D*>(first->GetUserData().pointer) : nullptr;
+    return true;
+}
+
 // --- PhysicsWorld -------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(PhysicsWorldDef def) : impl_(std::make_unique<WorldImpl>(def)) {}
@@ -712,6 +760,15 @@ void PhysicsWorld::SetAutoSyncTransforms(bool on) {
     impl_->def.autoSyncTransforms = on;
 }
 
+void PhysicsWorld::IndexLayer(int layer) {
+    if (!ValidLayer(layer)) return;
+    WorldImpl& w = *impl_;
+    const uint32_t bit = 1u << layer;
+    if (w.indexedLayers & bit) return;
+    w.indexedLayers |= bit;
+    for (Collider2D* c : w.colliders) w.IndexFixtures(*c, bit);
+}
+
 void PhysicsWorld::SyncTransforms() {
     impl_->SyncTransforms();
 }
@@ -727,6 +784,10 @@ Collider2D* PhysicsWorld::OverlapCircle(Vec2 point, float radius, int layerMask,
     s.m_radius = radius * kToMeters;
     b2Transform xf(ToB2(point), b2Rot(0));
     Collider2D* found = nullptr;
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    if (mask && (mask & ~impl_->indexedLayers) == 0 &&
+        impl_->OverlapIndexed(s, xf, layerMask, impl_->HitsTriggers(triggers), found))
+        return found;
     impl_->ForEachOverlap(s, xf, layerMask, impl_->HitsTriggers(triggers), [&](b2Fixture* f) {
         found = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
         return false;

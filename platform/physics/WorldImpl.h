@@ -68,6 +68,18 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
     template <class F>
     void ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int layerMask, bool triggers, F&& f);
     bool Accepts(const b2Fixture& f, int layerMask, bool triggers) const;
+    // Fixtures of the indexed layers (see PhysicsWorld::IndexLayer), kept in step with the
+    // fixtures as they are made, destroyed and moved between layers.
+    void IndexFixtures(const Collider2D& c, uint32_t layers);  // those of c on `layers` (bits)
+    void UnindexFixtures(const Collider2D& c);
+    // The first collider on the masked, indexed layers whose shape overlaps the circle, found
+    // without walking the broad phase: `found` is set and true returned when none or one
+    // fixture overlaps (the broad phase would find the same); false when several do, so the
+    // caller asks the broad phase, whose order decides which comes first.
+    bool OverlapIndexed(const b2CircleShape& circle, const b2Transform& xf, int layerMask, bool triggers,
+                        Collider2D*& found) const;
+    uint32_t indexedLayers = 0;                            // bit i: layer i is indexed
+    std::array<std::vector<b2Fixture*>, 32> layerFixtures;  // per indexed layer, in no order
     bool HitsTriggers(QueryTriggers t) const;
 
     // --- Box2D callbacks (during Step only; they only record) ---
