@@ -24,13 +24,14 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
+#include "scene/Catalogues.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
-#include "platform/ui/UiInput.h"
 #include "scene/MusicObjects.h"
 #include "scene/Screens.h"
-#include "scene/SongSet.h"
 #include "scene/Showcase.h"
+#include "scene/SongSet.h"
 #include "scene/art/Art.h"
 
 namespace scene {
@@ -43,14 +44,7 @@ using platform::Scene;
 // Objects that live for the whole process: made on the first load, kept by their singletons.
 void BuildPersistent(Scene& s) {
     BuildSoundManager(s);
-
-    GameObject& songs = s.CreateObject("SongsManager");
-    auto& catalogue = songs.AddComponent<game::SongsManager>();
-    // Only the first copy is kept (it survives reloads); later copies remove themselves.
-    if (!game::SongsManager::Instance()) {
-        catalogue.songs = LoadSongSet(DataDir() / "songs");
-        OfferLibrarySongs(catalogue);
-    }
+    BuildCatalogues(s);
 }
 
 void BuildLayers(Scene& s) {
@@ -178,19 +172,15 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
-        input->SetClickHandler([](const std::string& id) {
-            if (game::GuiManager* gui = game::GuiManager::instance()) {
-                gui->OnButtonClick(id);
-            } else {
-                platform::Log::Warning("click on \"" + id + "\" dropped: no GUI manager in the scene");
-            }
-        });
+        // Scripted clicks land as a pointer's would: on a control that is on screen.
+        input->SetClickHandler([&host](const std::string& id) { host.GetService<platform::UiInput>()->ClickById(host, id); });
     }
     InstallStateSections(host);
     InstallPhysics(host);
     InstallLevelState(host);
     InstallHeroState(host);
     InstallMusicStateSections(host);
+    InstallCatalogueState(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include <algorithm>
+
 #include "game/flow/FindOnce.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
@@ -27,7 +29,7 @@ void GameManager::Awake() {
     auto& prefs = Host::Current().prefs();
     coins = prefs.GetInt("coins", 0);
     best = prefs.GetInt("best", 0);
-    lives = prefs.GetInt("lives", 0);
+    lives = std::max(0, prefs.GetInt("lives", 0));  // a negative count in the file is no debt
     flagReady = false;
     reloadToken_ = gameObject().scene().sceneReloaded.Subscribe([this](int) { OnSceneReloaded(); });
 }
@@ -64,7 +66,7 @@ void GameManager::OnMessage(std::string_view name) {
 }
 
 void GameManager::BootGame() {
-    platform::Log::Info("PRE LOAD");
+    platform::Log::Debug("PRE LOAD");
     if (GuiManager* gui = GuiManager::instance()) gui->ShowPreload(true);
     SetState("Loading");
 }
@@ -85,8 +87,11 @@ void GameManager::StartGame() {
         if (SoundManager* sound = SoundManager::instance()) sound->PlayMusic(song->audio);
 }
 
+bool GameManager::StartedThisFrame() const { return startFrame_ == platform::Time::frameCount(); }
+
 void GameManager::ChildStartGame() {
     flagReady = true;
+    startFrame_ = platform::Time::frameCount();
     SetState("Live");
     if (!onStartGame.empty()) onStartGame.Raise();
 }
