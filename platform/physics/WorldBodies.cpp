@@ -105,11 +105,13 @@ WorldImpl::~WorldImpl() {
     // The world goes first (a test's own world, or a host shutting down): leave no component
     // pointing into it.
     for (Rigidbody2D* rb : bodies) {
+        rb->transform().Unwatch(movedBodies_, *rb);
         rb->body_ = nullptr;
         rb->world_ = nullptr;
         rb->colliders_.clear();
     }
     for (Collider2D* c : colliders) {
+        c->transform().Unwatch(movedColliders_, *c);
         c->body_ = nullptr;
         c->rigidbody_ = nullptr;
         c->fixtures_.clear();
@@ -143,6 +145,7 @@ void WorldImpl::AddBody(Rigidbody2D& rb) {
     rb.body_ = world.CreateBody(&bd);
     rb.syncedVersion_ = t.version();
     Enlist(bodies, rb);
+    t.Watch(movedBodies_, rb);
     // Colliders below that were static (or on a farther body) now belong to this body.
     for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
         if (c->registered_ && c->rigidbody_ != &rb && NearestBody(*c) == &rb) {
@@ -178,10 +181,15 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
     world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    rb.transform().Unwatch(movedBodies_, rb);
     Unlist(bodies, rb);
-    // Colliders that stay live fall back to a body farther up, or become static.
+    // Colliders that stay live fall back to a body farther up, or become static; any other
+    // that is still listed gets one at the next sync.
     for (Collider2D* c : attached)
-        if (c->registered_ && WillStayLive(*c)) AttachCollider(*c);
+        if (c->registered_ && WillStayLive(*c))
+            AttachCollider(*c);
+        else if (c->registered_)
+            unattached_.push_back(c);
 }
 
 void WorldImpl::AddCollider(Collider2D& c) {
@@ -189,12 +197,15 @@ void WorldImpl::AddCollider(Collider2D& c) {
     c.world_ = this;
     c.registered_ = true;
     Enlist(colliders, c);
+    c.transform().Watch(movedColliders_, c);
     AttachCollider(c);
 }
 
 void WorldImpl::RemoveCollider(Collider2D& c) {
     if (!c.registered_) return;
     DetachCollider(c);
+    c.transform().Unwatch(movedColliders_, c);
+    std::erase(unattached_, &c);
     Unlist(colliders, c);
     c.registered_ = false;
 }

@@ -134,6 +134,12 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
     // Transform::changeCount() when bodies and transforms last agreed; changeCount_ + 1 is never
     // a valid starting value, so the first sync always runs.
     uint64_t syncedChanges_ = ~uint64_t{0};
+    // Bodies and colliders whose transform (or an ancestor's) changed since the last sync,
+    // listed by the transforms they watch; and colliders left without a body, to attach.
+    std::vector<Component*> movedBodies_, movedColliders_;
+    std::vector<Collider2D*> unattached_;
+    std::vector<Rigidbody2D*> syncBodies_;    // scratch: the moved bodies in list order
+    std::vector<Collider2D*> syncColliders_;  // scratch: the same for colliders
     std::vector<Rigidbody2D*> written_;       // scratch: bodies whose transforms the last step wrote
     std::vector<Ref<Component>> recipients_;  // scratch for dispatch
 };

@@ -45,7 +45,19 @@ bool SameMapping(const Affine2& m, const Affine2& n) {
 
 void WorldImpl::SyncTransforms() {
     if (Transform::changeCount() == syncedChanges_) return;
-    for (Rigidbody2D* rb : bodies) {
+    // Only what moved since the last sync, but in the order of the world's lists, as a pass
+    // over every body and collider takes them: that order decides the broad phase's, and the
+    // order of the step's contacts after it.
+    auto byIndex = [](const auto* a, const auto* b) { return a->worldIndex_ < b->worldIndex_; };
+    syncBodies_.clear();
+    for (Component* c : movedBodies_) {
+        auto* rb = static_cast<Rigidbody2D*>(c);
+        rb->transform().Unlisted(*rb);
+        syncBodies_.push_back(rb);
+    }
+    movedBodies_.clear();
+    std::sort(syncBodies_.begin(), syncBodies_.end(), byIndex);
+    for (Rigidbody2D* rb : syncBodies_) {
         b2Body* b = rb->body_;
         Transform& t = rb->transform();
         uint64_t v = t.version();
@@ -58,8 +70,20 @@ void WorldImpl::SyncTransforms() {
             b->SetAwake(true);
         }
     }
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        Collider2D& c = *colliders[i];
+    syncColliders_.clear();
+    for (Component* c : movedColliders_) {
+        auto* col = static_cast<Collider2D*>(c);
+        col->transform().Unlisted(*col);
+        syncColliders_.push_back(col);
+    }
+    movedColliders_.clear();
+    for (Collider2D* c : unattached_)
+        if (c->registered_ && !c->body_) syncColliders_.push_back(c);
+    unattached_.clear();
+    std::sort(syncColliders_.begin(), syncColliders_.end(), byIndex);
+    syncColliders_.erase(std::unique(syncColliders_.begin(), syncColliders_.end()), syncColliders_.end());
+    for (Collider2D* cp : syncColliders_) {
+        Collider2D& c = *cp;
         if (!c.body_) {
             AttachCollider(c);
             continue;
