@@ -138,9 +138,10 @@ GameObject& BlackHoleTemplate(Scene& s) {
 HazardIds AddHazardPieces(Scene& s, game::BlockChunk& chunk) {
     GameObject& path = SpiklePathTemplate(s);
     // Footprints in cells keep each hazard's whole reach inside free passage: a path of
-    // half-length 100 plus the spikle's radius is 122, under the 128 of a four-cell span.
+    // half-length 100 plus the spikle's radius is 122, under the 128 of a four-cell span. A
+    // still spikle keeps a cell of free passage all round it.
     HazardIds ids;
-    ids.spikleStatic = Append(chunk, SpikleTemplate(s, "spikle_static", SpikleBehav::Static, path), {2, 2});
+    ids.spikleStatic = Append(chunk, SpikleTemplate(s, "spikle_static", SpikleBehav::Static, path), {3, 3});
     ids.spikleUpDown = Append(chunk, SpikleTemplate(s, "spikle_updown", SpikleBehav::UpDown, path), {1, 4});
     ids.spikleLeftRight =
         Append(chunk, SpikleTemplate(s, "spikle_leftright", SpikleBehav::LeftRight, path), {4, 1});

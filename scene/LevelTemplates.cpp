@@ -200,9 +200,8 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     const HazardIds hz = AddHazardPieces(s, chunk);
     // One more entry becomes available per chunk (Tuning.h says which and why); the last entry
     // is never drawn (LEVEL stops one short of it).
-    chunk.objects_order = {kPropBubble,     kPropCrystal,       hz.spikleStatic, hz.spikleCircle,
-                           hz.spikleUpDown, hz.spikleLeftRight, hz.trollBall,    hz.cross,
-                           hz.blackHole,    kPropCrystal};
+    chunk.objects_order = {kPropBubble,     kPropCrystal, hz.spikleStatic,     hz.spikleCircle, hz.trollBall,
+                           hz.spikleUpDown, hz.cross,     hz.spikleLeftRight, hz.blackHole,    kPropCrystal};
     chunk.spikes_up = {kSpikeUp, kSpikeUpRare};
     chunk.spikes_down = {kSpikeDown, kSpikeDownRare};
 

@@ -80,11 +80,12 @@ inline constexpr float kPowerupRadius = 34;
 //   entries 0, 1   decoration (bubble, crystal): a first chunk with nothing to fear;
 //   2 static spikle       COUNT 1: the simplest killer, still, to learn the look of a spikle;
 //   3 circling spikle     COUNT 2: the first power-up, guarded, soon after the look is learnt;
-//   4 up-down spikle      COUNT 3: a mover that crosses the passage's height;
-//   5 left-right spikle   COUNT 4: a mover along the way, which asks for timing;
-//   6 troll ball          COUNT 5: a pusher, harmless alone, that shoves heroes into spikes;
-//   7 cross               COUNT 6: a pusher that sweeps the passage;
+//   4 troll ball          COUNT 3: a pusher, harmless alone, that shoves heroes off their line;
+//   5 up-down spikle      COUNT 4: a mover that crosses the passage's height;
+//   6 cross               COUNT 5: a pusher that sweeps the passage;
+//   7 left-right spikle   COUNT 6: a mover along the way, which asks for timing;
 //   8 black hole          COUNT 7: the last, as its throw is a gamble the player cannot steer.
+// Pushers sit between the killers so that the threat rises in steps a player can learn.
 // The list ends with an entry that is never drawn (LEVEL stops one short of the end).
 
 }  // namespace scene::tuning

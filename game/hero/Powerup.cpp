@@ -36,11 +36,11 @@ void Powerup::OnTriggerEnter2D(platform::Collider2D& other) {
     if (!o.CompareTag("Hero")) return;
     Hero* hero = o.GetComponent<Hero>();
     if (!hero || hero->isDead() || _isDead) return;
+    platform::Trace::Current().Emit("powerup_taken", {{"kind", TypeName(type)}, {"hero", hero->traceId()}});
     Apply();
     if (pick_effect) platform::Instantiate(*pick_effect, transform().position(), 0, transform().parent());
     // Gone on the next frame: a second hero touching it in the same step gets nothing.
     _isDead = true;
-    platform::Trace::Current().Emit("powerup_taken", {{"kind", TypeName(type)}, {"hero", hero->traceId()}});
     if (SoundManager* s = SoundManager::instance()) s->PlaySingle(sound_pick);
 }
 
