@@ -134,6 +134,23 @@ TEST_F(BlackHoleTest, AHeroThrownIntoBlocksDiesEvenShielded) {
     EXPECT_FALSE(h.hero_shield->_isUp);
 }
 
+// Through the physics: a live hero running into the core is thrown; a dead one falls through.
+TEST_F(BlackHoleTest, ALiveHeroRunningInIsThrownADeadOneIsNot) {
+    Make(ids.blackHole, {120, 0, 0});
+    Hero& h = FirstHero();
+    Seconds(1.5f);
+    EXPECT_EQ(Count("warp"), 1);
+    EXPECT_GT(h.transform().position().x, 120);
+    h.TakeHit(true);
+    Frames(1);
+    h.transform().SetPosition({60, 0, 0});
+    h.rb2d()->WakeUp();
+    h.rb2d()->SetVelocity({300, 0});
+    Make(ids.blackHole, {120, 0, 0});
+    Seconds(0.5f);
+    EXPECT_EQ(Count("warp"), 1);
+}
+
 TEST_F(BlackHoleTest, OtherObjectsAreMovedAndNothingElse) {
     BlackHoleCore& hole = Hole();
     Wall(500);
