@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/hazards/Circle.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/LineRenderer.h"
 
@@ -39,14 +40,7 @@ void SpiklePath::DrawLine() {
 
 void SpiklePath::DrawCircle() {
     if (!lr || segments <= 0) return;
-    std::vector<platform::Vec3> points;
-    points.reserve(static_cast<size_t>(segments) + 1);
-    for (int i = 0; i <= segments; ++i) {
-        float alpha =
-            (20.0f + static_cast<float>(i) * 360.0f / static_cast<float>(segments)) * platform::kPi / 180.0f;
-        points.push_back({std::sin(alpha) * circle_rad, std::cos(alpha) * circle_rad, 0});
-    }
-    lr->SetPositions(std::move(points));
+    lr->SetPositions(Circle::Outline(segments, circle_rad, circle_rad));
     lr->textureScale = {std::floor(circle_rad * 6.2831855f / lw), 1};
 }
 
