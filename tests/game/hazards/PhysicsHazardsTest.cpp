@@ -2,10 +2,13 @@
 
 #include "game/hazards/BlackHoleCore.h"
 #include "game/hazards/Cross.h"
+#include "game/hazards/Spikle.h"
 #include "game/hazards/TrollBall.h"
 #include "game/hero/HeroShield.h"
+#include "game/level/Props.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "scene/art/ArtHazards.h"
 #include "tests/game/hazards/HazardFixture.h"
 
 namespace game {
@@ -81,6 +84,44 @@ TEST_F(PhysicsHazardsTest, CrossSpinsAtTheLevelSpeedAndStopsThroughAFreeze) {
         EXPECT_NEAR(j.motor().motorSpeed, base * factor, 1e-3f);
         platform::Destroy(cross);
         Frames(1);
+    }
+}
+
+// A hazard stands at the centre of the free rectangle it reserves; its whole reach (path and
+// radius, arms, pull) must stay inside, or it would cut into blocks and spikes.
+TEST_F(PhysicsHazardsTest, EveryHazardsReachStaysInsideItsFootprint) {
+    auto props = [&](int id) -> const Props& {
+        return *pieces->objects[static_cast<size_t>(id)]->GetComponent<Props>();
+    };
+    auto spikle = [&](int id) -> const Spikle& {
+        return *pieces->objects[static_cast<size_t>(id)]->GetComponent<Spikle>();
+    };
+    const float r = pieces->objects[static_cast<size_t>(ids.spikleStatic)]
+                        ->GetComponent<platform::CircleCollider2D>()
+                        ->radius();
+    const float path = spikle(ids.spikleCircle).path_size;
+    const float arm = 0.5f * pieces->objects[static_cast<size_t>(ids.cross)]
+                                 ->GetComponents<platform::BoxCollider2D>()[0]
+                                 ->size()
+                                 .x;
+    struct Case {
+        const char* name;
+        int id;
+        Vec2 reach;
+    } cases[] = {
+        {"static spikle", ids.spikleStatic, {r, r}},
+        {"left-right spikle", ids.spikleLeftRight, {path + r, r}},
+        {"up-down spikle", ids.spikleUpDown, {r, path + r}},
+        {"circling spikle", ids.spikleCircle, {path + r, path + r}},
+        {"cross", ids.cross, {arm, arm}},
+        {"black hole",
+         ids.blackHole,
+         {scene::HazardArt::kBlackHole * 0.5f, scene::HazardArt::kBlackHole * 0.5f}},
+    };
+    for (const Case& c : cases) {
+        const Props& p = props(c.id);
+        EXPECT_LE(c.reach.x, p.size.x * 32 + p.offset.x) << c.name;
+        EXPECT_LE(c.reach.y, p.size.y * 32 + p.offset.y) << c.name;
     }
 }
 
