@@ -81,9 +81,13 @@ void Hero::Awake() {
         tr->sortingLayerName = "Hero";
         tr->sortingOrder = -1;
     }
-    if (platform::Transform* v = Visual())
-        platform::Tween::ShakeScale(*v, Range(2.0f, 2.5f), Range(0.15f, 0.2f), 2, Range(60.0f, 80.0f))
-            .SetLoops(INT_MAX);
+    if (platform::Transform* v = Visual()) {
+        // Named draws: the order in which a call's arguments are evaluated is unspecified.
+        float duration = Range(2.0f, 2.5f);
+        float strength = Range(0.15f, 0.2f);
+        float randomness = Range(60.0f, 80.0f);
+        platform::Tween::ShakeScale(*v, duration, strength, 2, randomness).SetLoops(INT_MAX);
+    }
 }
 
 void Hero::OnEnable() {
