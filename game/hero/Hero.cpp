@@ -5,6 +5,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/GameWorld.h"
+#include "game/frontend/SkinsManager.h"
 #include "game/hazards/Spikle.h"
 #include "game/hero/EffectManager.h"
 #include "game/hero/HeroMagnet.h"
@@ -172,7 +173,15 @@ void Hero::OnTriggerEnter2D(platform::Collider2D& other) {
 }
 
 void Hero::Morphosis() {
-    // The skin catalogue arrives with the front end; until then the template's look stays.
+    // Without a catalogue (tests of a bare hero) the template's look stays.
+    SkinsManager* skins = SkinsManager::instance();
+    const SkinDTO* skin = skins ? skins->GetSelectedSkin() : nullptr;
+    if (!skin) return;
+    if (tr) {
+        tr->startColor = skin->trail_color;
+        tr->endColor = {skin->trail_color.r, skin->trail_color.g, skin->trail_color.b, 0};
+    }
+    if (sr && skin->game_skin) sr->sprite = skin->game_skin;
 }
 
 void Hero::Freeze() {

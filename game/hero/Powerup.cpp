@@ -1,7 +1,8 @@
 #include "game/hero/Powerup.h"
 
 #include "game/flow/TimeManager.h"
-#include "game/hero/CatalogueLink.h"
+#include "game/frontend/SkinsManager.h"
+#include "game/frontend/SongsManager.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "game/music/SoundManager.h"
@@ -59,10 +60,10 @@ void Powerup::Apply() {
             }
             break;
         case TypePowerup::Song:
-            catalogue::DiscoverSong();
+            if (SongsManager* m = SongsManager::instance()) m->DiscoverSong();
             break;
         case TypePowerup::Skin:
-            catalogue::DiscoverSkin();
+            if (SkinsManager* m = SkinsManager::instance()) m->DiscoverSkin();
             break;
     }
 }

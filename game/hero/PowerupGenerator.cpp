@@ -3,13 +3,26 @@
 #include <algorithm>
 #include <string>
 
-#include "game/hero/CatalogueLink.h"
+#include "game/frontend/SkinsManager.h"
+#include "game/frontend/SongsManager.h"
 #include "game/level/BlockChunk.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
 namespace game {
+
+namespace {
+// A scene without a catalogue has nothing to unlock.
+template <class Catalogue>
+bool Newbie(const Catalogue* c) {
+    return c && c->IsNewbie();
+}
+template <class Catalogue>
+bool Complete(const Catalogue* c) {
+    return !c || c->IsComplete();
+}
+}  // namespace
 
 void PowerupGenerator::Start() {
     // So that the first request may get an ordinary power-up.
@@ -33,11 +46,11 @@ platform::GameObject* PowerupGenerator::GetCollection() {
     auto at = [&](size_t i) {
         return i < collection.size() ? collection[i] : platform::Ref<platform::GameObject>{};
     };
-    if (catalogue::SongsNewbie()) {
+    if (Newbie(SongsManager::instance())) {
         flag_collection = false;
         return Make(at(1));
     }
-    if (catalogue::SkinsNewbie()) {
+    if (Newbie(SkinsManager::instance())) {
         flag_collection = false;
         return Make(at(0));
     }
@@ -46,7 +59,7 @@ platform::GameObject* PowerupGenerator::GetCollection() {
                         (u >= 1 - chance ? "true" : "false"));
     if (u < 1 - chance) return nullptr;
     flag_collection = false;
-    bool skinsDone = catalogue::SkinsComplete(), songsDone = catalogue::SongsComplete();
+    bool skinsDone = Complete(SkinsManager::instance()), songsDone = Complete(SongsManager::instance());
     if (skinsDone && songsDone) return nullptr;
     if (skinsDone) return Make(at(1));
     if (songsDone) return Make(at(0));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "game/frontend/CatalogueRules.h"
+#include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
 #include "game/hero/HeroMagnet.h"
 #include "game/hero/HeroShield.h"
@@ -16,11 +20,19 @@ using platform::GameObject;
 class PowerupTest : public ::testing::Test, protected testing_support::HazardFixture {
 protected:
     PowerupGenerator& Gen() { return *PowerupGenerator::instance(); }
-    // A song catalogue with `unlocked` of `total` songs unlocked (none: no catalogue at all).
-    void Songs(int unlocked, int total) {
+    // Catalogues with `unlocked` of `total` entries unlocked.
+    void Catalogues(int songsUnlocked, int songsTotal, int skinsUnlocked, int skinsTotal) {
         if (!songs) songs = &host.scene().CreateObject("SongsManager").AddComponent<SongsManager>();
-        songs->songs.assign(static_cast<size_t>(total), SongDTO{});
-        for (int i = 0; i < unlocked; ++i) songs->songs[static_cast<size_t>(i)].unlocked = true;
+        if (!skins) skins = &host.scene().CreateObject("SkinsManager").AddComponent<SkinsManager>();
+        songs->songs.assign(static_cast<size_t>(songsTotal), SongDTO{});
+        for (int i = 0; i < songsUnlocked; ++i) songs->songs[static_cast<size_t>(i)].unlocked = true;
+        skins->skins.assign(static_cast<size_t>(skinsTotal), SkinDTO{});
+        for (int i = 0; i < skinsUnlocked; ++i) skins->skins[static_cast<size_t>(i)].unlocked = true;
+        for (size_t i = 0; i < songs->songs.size(); ++i) songs->songs[i].name = "song" + std::to_string(i);
+        for (size_t i = 0; i < skins->skins.size(); ++i) skins->skins[i].name = "skin" + std::to_string(i);
+        // The unlock weights, as the catalogues work them out at start.
+        catalogue::ReadUnlocks(songs->songs, SongsManager::kUnlockPrefix);
+        catalogue::ReadUnlocks(skins->skins, SkinsManager::kUnlockPrefix);
     }
     // Asks as a circling spikle of a new chunk would; returns the kind given, or -1.
     int Ask() {
@@ -33,29 +45,33 @@ protected:
     }
     static bool Ordinary(int kind) { return kind >= 0 && kind <= static_cast<int>(TypePowerup::Freeze); }
     SongsManager* songs = nullptr;
+    SkinsManager* skins = nullptr;
 };
 
+constexpr int kSong = static_cast<int>(TypePowerup::Song);
+constexpr int kSkin = static_cast<int>(TypePowerup::Skin);
+
 TEST_F(PowerupTest, GetCollectionCases) {
-    const int song = static_cast<int>(TypePowerup::Song);
     struct Case {
         const char* name;
-        int count, unlocked, total;
+        int count, songsUnlocked, skinsUnlocked;  // of 3 each
         bool flag;
-        bool expectSong;  // the first request gives the song power-up and uses the flag up
+        int expect;  // the first request's collection kind, which uses the flag up; -1 none
     } cases[] = {
-        {"below COUNT 5 nothing is collected", 4, 1, 3, true, false},
-        {"one song unlocked: a song at COUNT 5, no draw", 5, 1, 3, true, true},
-        {"the flag already used", 5, 1, 3, false, false},
-        {"no chance yet at COUNT 5", 5, 2, 3, true, false},
+        {"below COUNT 5 nothing is collected", 4, 1, 1, true, -1},
+        {"one song unlocked: a song at COUNT 5, no draw", 5, 1, 1, true, kSong},
+        {"one skin unlocked and more songs: a skin", 5, 2, 1, true, kSkin},
+        {"the flag already used", 5, 1, 1, false, -1},
+        {"no chance yet at COUNT 5", 5, 2, 2, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Songs(c.unlocked, c.total);
+        Catalogues(c.songsUnlocked, 3, c.skinsUnlocked, 3);
         BlockChunk::COUNT = c.count;
         Gen().flag_collection = c.flag;
         int kind = Ask();
-        if (c.expectSong) {
-            EXPECT_EQ(kind, song);
+        if (c.expect >= 0) {
+            EXPECT_EQ(kind, c.expect);
             EXPECT_FALSE(Gen().flag_collection);
         } else {
             EXPECT_TRUE(Ordinary(kind)) << kind << ": no collection, so an ordinary one";
@@ -64,27 +80,38 @@ TEST_F(PowerupTest, GetCollectionCases) {
     }
 }
 
-// From COUNT 35 the draw succeeds with chance 0.45; it is made once per scene load.
-TEST_F(PowerupTest, ACollectionDrawIsMadeOncePerLoadEvenWhenEverythingIsUnlocked) {
-    for (int unlocked : {2, 3}) {
-        SCOPED_TRACE(unlocked);
-        Songs(unlocked, 3);
+// From COUNT 35 the draw succeeds with chance 0.45; it is made once per scene load, and what it
+// gives depends on what is left to unlock (nothing left: an ordinary power-up instead).
+TEST_F(PowerupTest, ACollectionDrawIsMadeOncePerLoad) {
+    struct Case {
+        int songsUnlocked, skinsUnlocked;  // of 3 each
+        std::set<int> collected;           // what the successful draw may give
+    } cases[] = {
+        {2, 3, {kSong}},
+        {3, 2, {kSkin}},
+        {2, 2, {kSong, kSkin}},
+        {3, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.songsUnlocked) + " songs, " + std::to_string(c.skinsUnlocked) +
+                     " skins");
+        Catalogues(c.songsUnlocked, 3, c.skinsUnlocked, 3);
         BlockChunk::COUNT = 40;
         Gen().flag_collection = true;
-        int asked = 0, songsGiven = 0;
+        int asked = 0, kind = -1;
         while (Gen().flag_collection && asked < 200) {
-            int kind = Ask();
+            kind = Ask();
             ++asked;
-            if (!Gen().flag_collection && unlocked == 2) {
-                // Every skin counts as unlocked: the collection gives a song.
-                EXPECT_EQ(kind, static_cast<int>(TypePowerup::Song));
-            } else {
+            if (Gen().flag_collection) {
                 EXPECT_TRUE(Ordinary(kind)) << kind;
             }
-            songsGiven += kind == static_cast<int>(TypePowerup::Song);
         }
-        EXPECT_FALSE(Gen().flag_collection) << "the draw succeeded within " << asked << " requests";
-        EXPECT_EQ(songsGiven, unlocked == 2 ? 1 : 0);
+        ASSERT_FALSE(Gen().flag_collection) << "the draw succeeded within " << asked << " requests";
+        if (c.collected.empty()) {
+            EXPECT_TRUE(Ordinary(kind)) << kind;
+        } else {
+            EXPECT_TRUE(c.collected.count(kind)) << kind;
+        }
         for (int i = 0; i < 20; ++i) EXPECT_TRUE(Ordinary(Ask())) << "never a second collection";
     }
 }
@@ -92,7 +119,7 @@ TEST_F(PowerupTest, ACollectionDrawIsMadeOncePerLoadEvenWhenEverythingIsUnlocked
 // One ordinary power-up per chunk: the first spikle asked gets it, a later one of the same
 // chunk gets none, and a collection given to one does not use the chunk's ordinary one up.
 TEST_F(PowerupTest, OneOrdinaryPowerupPerChunk) {
-    Songs(1, 3);
+    Catalogues(1, 3, 1, 3);
     BlockChunk::COUNT = 3;
     Gen().last_count = 2;
     GameObject* first = Gen().GetPowerup();
@@ -160,6 +187,23 @@ TEST_F(PickupTest, FreezeTakenAgainRestartsItsEightSeconds) {
     Seconds(1);
     EXPECT_EQ(tm->enemyTimeScale(), 1);
     EXPECT_EQ(Count("freeze"), 2);
+}
+
+TEST_F(PickupTest, SongAndSkinPowerupsUnlockAnEntryEach) {
+    Catalogues(1, 3, 1, 3);
+    auto unlocked = [](const auto& entries) {
+        int n = 0;
+        for (const auto& e : entries) n += e.unlocked ? 1 : 0;
+        return n;
+    };
+    for (auto [type, i] : {std::pair{TypePowerup::Song, 1}, {TypePowerup::Skin, 0}}) {
+        GameObject& t = *Gen().collection[static_cast<size_t>(i)];
+        ASSERT_EQ(t.GetComponent<Powerup>()->type, type)
+            << "the collection holds the skin first, then the song";
+        Take(*platform::Instantiate(t, {400, 0, 0}, 0, &chunk->transform()).GetComponent<Powerup>());
+    }
+    EXPECT_EQ(unlocked(songs->songs), 2);
+    EXPECT_EQ(unlocked(skins->skins), 2);
 }
 
 TEST_F(PickupTest, MagnetTurnsTheHeroesMagnetsOn) {
