@@ -175,13 +175,8 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
-        input->SetClickHandler([](const std::string& id) {
-            if (game::GuiManager* gui = game::GuiManager::instance()) {
-                gui->OnButtonClick(id);
-            } else {
-                platform::Log::Warning("click on \"" + id + "\" dropped: no GUI manager in the scene");
-            }
-        });
+        // Scripted clicks land as a pointer's would: on a control that is on screen.
+        input->SetClickHandler([&host](const std::string& id) { host.GetService<platform::UiInput>()->ClickById(host, id); });
     }
     InstallStateSections(host);
     InstallPhysics(host);
