@@ -65,7 +65,7 @@ int Run(const Options& o) {
     setup.screenshot = o.screenshot;
     setup.screenshotAt = o.screenshotAt;
     scene::Install(host, setup);
-    AutoplayBot bot;
+    AutoplayBot bot(o.autoplayMode == "novice" ? BotSettings::Novice(o.seed) : BotSettings{});
     if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
 

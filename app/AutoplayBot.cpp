@@ -33,7 +33,7 @@ struct Body {
     float accel = 0;    // drive force / mass
     float gravity = 0;  // world gravity × gravity scale (negative: down)
     float drag = 0;
-    float jumpV = 0;    // vertical speed right after a jump
+    float jumpV = 0;  // vertical speed right after a jump
 };
 
 struct Outcome {
@@ -53,7 +53,9 @@ Masks LayerMasks() {
     return m;
 }
 
-bool Hits(Vec2 p, float r, int mask) { return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr; }
+bool Hits(Vec2 p, float r, int mask) {
+    return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr;
+}
 
 // Rolls the body forward the way its fixed steps move it (drive, cap, jump, then gravity and
 // drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
@@ -138,11 +140,16 @@ void AutoplayBot::OnFrame(platform::Host& host) {
     long long frame = host.time().frameCount;
 
     int key = 0;
-    if (screen == "portada") key = 1;
-    else if (screen == "continue") key = 2;
-    else if (screen == "gameover") key = 3;
-    else if (state == "Waiting") key = 4;
-    else if (state == "Live") key = 5;
+    if (screen == "portada")
+        key = 1;
+    else if (screen == "continue")
+        key = 2;
+    else if (screen == "gameover")
+        key = 3;
+    else if (state == "Waiting")
+        key = 4;
+    else if (state == "Live")
+        key = 5;
     if (key != lastScreenKey_) {
         lastScreenKey_ = key;
         screenSince_ = frame;
@@ -176,19 +183,49 @@ void AutoplayBot::OnFrame(platform::Host& host) {
         default:
             return;
     }
-    if (!gm->running()) return;
-    if (frame < nextDecision_) return;
-    nextDecision_ = frame + settings_.decideEvery;
-    if (DecideJump()) {
-        host.pointer().pressed = true;
-        host.pointer().held = true;
-        stats_.touches += 1;
-        // A jump needs a moment to show in the body's speed before it is judged again.
-        nextDecision_ = frame + std::max(settings_.decideEvery, 3);
+    if (!gm->running()) {
+        touchAt_ = -1;  // a touch decided before a pause or a death is forgotten
+        return;
     }
+    PlayRun(host, frame);
 }
 
-bool AutoplayBot::DecideJump() {
+void AutoplayBot::Touch(platform::Host& host) {
+    host.pointer().pressed = true;
+    host.pointer().held = true;
+    stats_.touches += 1;
+}
+
+void AutoplayBot::PlayRun(platform::Host& host, long long frame) {
+    if (touchAt_ >= 0) {
+        if (frame < touchAt_) return;  // still reacting: no second thought meanwhile
+        touchAt_ = -1;
+        Touch(host);
+        nextDecision_ = frame + std::max(settings_.decideEvery, 3);
+        return;
+    }
+    if (frame < nextDecision_) return;
+    nextDecision_ = frame + settings_.decideEvery;
+    const float fps = host.time().unscaledDeltaTime > 0 ? 1.0f / host.time().unscaledDeltaTime : 60.0f;
+    const int reactionSteps = static_cast<int>(settings_.reaction / settings_.step + 0.5f);
+    if (!DecideJump(reactionSteps)) return;
+    if (settings_.reaction <= 0) {
+        Touch(host);
+        // A jump needs a moment to show in the body's speed before it is judged again.
+        nextDecision_ = frame + std::max(settings_.decideEvery, 3);
+        return;
+    }
+    float delay = settings_.reaction + rng_.Range(-settings_.jitter, settings_.jitter);
+    if (settings_.missOneIn > 0 && rng_.Range(0, settings_.missOneIn) == 0) {
+        // Saw it, did not touch: the next look comes after the same reaction time.
+        stats_.missed += 1;
+        nextDecision_ = frame + std::max(1LL, std::llround(delay * fps));
+        return;
+    }
+    touchAt_ = frame + std::max(1LL, std::llround(delay * fps));
+}
+
+bool AutoplayBot::DecideJump(int reactionSteps) {
     game::HeroManager* hm = game::HeroManager::instance();
     if (!hm) return false;
     std::vector<game::Hero*> heroes;
@@ -204,11 +241,13 @@ bool AutoplayBot::DecideJump() {
     const float dt = settings_.step;
     const int steps = std::max(1, static_cast<int>(settings_.horizon / dt + 0.5f));
     // A touch now reaches the body one or two fixed steps later (the hero reads it in Update).
-    const int latency = 1;
+    // A novice's touch lands its reaction time after the decision, and it plans with that.
+    const int latency = 1 + reactionSteps;
     const int delays[] = {latency + 5, latency + 10, latency + 18, -1};  // wait a little, or not at all
     float leftEdge = -1e9f;
     if (platform::Transform* cam = game::CameraFollow::MainCameraTransform())
-        if (game::CameraFollow* cf = game::CameraFollow::instance()) leftEdge = cam->position().x - cf->camHorzExtent();
+        if (game::CameraFollow* cf = game::CameraFollow::instance())
+            leftEdge = cam->position().x - cf->camHorzExtent();
     // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
     const float camSpeed = 125;
     const Masks masks = LayerMasks();
