@@ -8,6 +8,8 @@
 #include "game/flow/CameraFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
+#include "game/hazards/HazardTrace.h"
+#include "game/hazards/LaserBullet.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "platform/core/GameObject.h"
@@ -46,6 +48,12 @@ struct Masks {
     int block = 0, hazard = 0;
 };
 
+// A hazard in flight, taken to keep its course over the horizon.
+struct Mover {
+    Vec2 p, v;
+    float r = 0;  // how near it may come
+};
+
 Masks LayerMasks() {
     Masks m;
     m.block = platform::LayerMask::GetMask({"Block", "Cross"});
@@ -61,8 +69,8 @@ bool Hits(Vec2 p, float r, int mask) {
 // drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
 // it met them on; a spike or spikle ends the roll, and so does falling behind the view, whose
 // left edge moves right at least at `camSpeed`.
-Outcome Roll(const Masks& m, Body b, int jumpAt, int jumpAgain, int steps, float dt, float leftEdge,
-             float camSpeed) {
+Outcome Roll(const Masks& m, const std::vector<Mover>& movers, Body b, int jumpAt, int jumpAgain, int steps,
+             float dt, float leftEdge, float camSpeed) {
     const int both = m.block | m.hazard;
     const float damp = 1.0f / (1.0f + dt * b.drag);
     const float reach = b.r * 1.1f;  // brushing past a spike is a risk worth avoiding
@@ -76,6 +84,12 @@ Outcome Roll(const Masks& m, Body b, int jumpAt, int jumpAgain, int steps, float
         b.v = b.v * damp;
         Vec2 np = b.p + b.v * dt;
         if (std::fabs(np.y) > 320 || np.x + b.r < leftEdge + camSpeed * t) return {true, t, np.x};
+        for (const Mover& mv : movers) {
+            Vec2 q = mv.p + mv.v * (t + dt);
+            Vec2 d = q - np;
+            float reachMover = b.r + mv.r;
+            if (d.x * d.x + d.y * d.y < reachMover * reachMover) return {true, t, np.x};
+        }
         if (platform::Collider2D* c = platform::Physics2D::OverlapCircle(np, reach, both)) {
             if ((1 << c->gameObject().layer()) & m.hazard) return {true, t, np.x};
             if (Hits(np, reach, m.hazard)) return {true, t, np.x};
@@ -96,6 +110,21 @@ Outcome Roll(const Masks& m, Body b, int jumpAt, int jumpAgain, int steps, float
         b.p = np;
     }
     return {false, dt * static_cast<float>(steps), b.p.x};
+}
+
+// Bullets near the leader, each on its straight course (still while enemies are frozen).
+std::vector<Mover> Movers(Vec2 near) {
+    std::vector<Mover> out;
+    const bool frozen = game::hazards::Frozen();
+    for (game::LaserBullet* b : platform::Host::Current().scene().FindAll<game::LaserBullet>()) {
+        if (b->isDead()) continue;
+        Vec2 p = b->transform().position().xy();
+        if (std::fabs(p.x - near.x) > 700) continue;
+        float a = b->transform().rotation() * platform::kDeg2Rad;
+        Vec2 v = frozen ? Vec2{} : Vec2{std::cos(a), std::sin(a)} * b->speed;
+        out.push_back({p, v, 10});
+    }
+    return out;
 }
 
 float Score(const Outcome& o, float x0, float horizon) {
@@ -208,7 +237,8 @@ void AutoplayBot::PlayRun(platform::Host& host, long long frame) {
     nextDecision_ = frame + settings_.decideEvery;
     const float fps = host.time().unscaledDeltaTime > 0 ? 1.0f / host.time().unscaledDeltaTime : 60.0f;
     const int reactionSteps = static_cast<int>(settings_.reaction / settings_.step + 0.5f);
-    if (!DecideJump(reactionSteps)) return;
+    const Decision d = DecideJump(reactionSteps);
+    if (!d.jump) return;
     if (settings_.reaction <= 0) {
         Touch(host);
         // A jump needs a moment to show in the body's speed before it is judged again.
@@ -216,7 +246,7 @@ void AutoplayBot::PlayRun(platform::Host& host, long long frame) {
         return;
     }
     float delay = settings_.reaction + rng_.Range(-settings_.jitter, settings_.jitter);
-    if (settings_.missOneIn > 0 && rng_.Range(0, settings_.missOneIn) == 0) {
+    if (d.needed && settings_.missOneIn > 0 && rng_.Range(0, settings_.missOneIn) == 0) {
         // Saw it, did not touch: the next look comes after the same reaction time.
         stats_.missed += 1;
         nextDecision_ = frame + std::max(1LL, std::llround(delay * fps));
@@ -225,13 +255,13 @@ void AutoplayBot::PlayRun(platform::Host& host, long long frame) {
     touchAt_ = frame + std::max(1LL, std::llround(delay * fps));
 }
 
-bool AutoplayBot::DecideJump(int reactionSteps) {
+AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     game::HeroManager* hm = game::HeroManager::instance();
-    if (!hm) return false;
+    if (!hm) return {};
     std::vector<game::Hero*> heroes;
     for (game::Hero* h : hm->Heroes())
         if (!h->isDead()) heroes.push_back(h);
-    if (heroes.empty()) return false;
+    if (heroes.empty()) return {};
     std::sort(heroes.begin(), heroes.end(), [](game::Hero* a, game::Hero* b) {
         return a->transform().position().x > b->transform().position().x;
     });
@@ -251,6 +281,7 @@ bool AutoplayBot::DecideJump(int reactionSteps) {
     // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
     const float camSpeed = 125;
     const Masks masks = LayerMasks();
+    const std::vector<Mover> movers = Movers(heroes.front()->transform().position().xy());
     // One sync for the whole decision (blocks placed this frame count), not one per query.
     platform::PhysicsWorld& world = platform::PhysicsWorld::Of(platform::Host::Current());
     world.SyncTransforms();
@@ -264,12 +295,13 @@ bool AutoplayBot::DecideJump(int reactionSteps) {
         for (int a : again) {
             if (first < 0 && a >= 0) break;
             int second = a < 0 ? -1 : first + a;
-            best = std::max(best, Score(Roll(masks, b, first, second, steps, dt, leftEdge, camSpeed), b.p.x,
-                                        settings_.horizon));
+            best = std::max(best, Score(Roll(masks, movers, b, first, second, steps, dt, leftEdge, camSpeed),
+                                        b.p.x, settings_.horizon));
         }
         return best;
     };
     float now = 0, wait = 0;
+    bool leaderDiesWaiting = false;
     for (size_t i = 0; i < heroes.size(); ++i) {
         Body b;
         if (!ReadBody(*heroes[i], b)) continue;
@@ -278,9 +310,13 @@ bool AutoplayBot::DecideJump(int reactionSteps) {
         float best = -1e9f;
         for (int d : delays) best = std::max(best, bestWith(b, d));
         wait += weight * best;
+        if (i == 0) leaderDiesWaiting = best < settings_.horizon + 0.5f;
     }
     world.SetAutoSyncTransforms(autoSync);
-    return now > wait + 1e-4f;
+    Decision d;
+    d.jump = now > wait + 1e-4f;
+    d.needed = d.jump && leaderDiesWaiting;
+    return d;
 }
 
 }  // namespace app

@@ -59,7 +59,11 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    bool DecideJump(int reactionSteps);
+    struct Decision {
+        bool jump = false;
+        bool needed = false;  // the leader dies within the horizon unless it jumps
+    };
+    Decision DecideJump(int reactionSteps);
     // During a live run: the touch that was decided a reaction time ago, or a new decision.
     void PlayRun(platform::Host& host, long long frame);
     void Touch(platform::Host& host);

@@ -16,6 +16,8 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scene/EffectTemplates.h"
+#include "scene/LaserTemplates.h"
 #include "scene/LevelArt.h"
 #include "scene/Tuning.h"
 #include "scene/SongSet.h"
@@ -196,8 +198,18 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     chunk.objects.resize(kPieceCount);
     for (GameObject* p : {&block, &spikeUp, &spikeUpRare, &spikeDown, &spikeDownRare, &bubble, &crystal})
         chunk.objects[static_cast<size_t>(p->GetComponent<game::Props>()->id)] = p;
-    // The last entry is never drawn (LEVEL stops one short of it): hazards go before it.
-    chunk.objects_order = {kPropBubble, kPropCrystal, kPropCrystal};
+    const LaserPieces lasers = BuildLaserPieces(s, chunk.objects);
+    BuildEffects(s, lasers.hitFlash);
+    chunk.objects_order.clear();
+    for (tuning::Prop p : tuning::kPropOrder) {
+        switch (p) {
+            case tuning::Prop::Bubble: chunk.objects_order.push_back(kPropBubble); break;
+            case tuning::Prop::Crystal: chunk.objects_order.push_back(kPropCrystal); break;
+            case tuning::Prop::TurretUp: chunk.objects_order.push_back(lasers.turretUp); break;
+            case tuning::Prop::TurretDown: chunk.objects_order.push_back(lasers.turretDown); break;
+            case tuning::Prop::MultiTurret: chunk.objects_order.push_back(lasers.multiTurret); break;
+        }
+    }
     chunk.spikes_up = {kSpikeUp, kSpikeUpRare};
     chunk.spikes_down = {kSpikeDown, kSpikeDownRare};
 

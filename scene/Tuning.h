@@ -51,4 +51,33 @@ inline constexpr int kPoolSpikes = 30;
 inline constexpr int kPoolRare = 3;
 inline constexpr int kPoolProps = 6;
 
+// --- Laser turrets ---
+// Bullets at 200 u/s are a little faster than a hero at its first cap (150) and slower than
+// one at its last (400): early on a bullet can be outrun only by jumping, late on a hero
+// overtakes the bullets that rise ahead of it, so the reading changes as a run speeds up.
+inline constexpr float kBulletSpeed = 200;
+// The four-barrelled turret turns an eighth of a turn per volley: it alternates a "+" and an
+// "x" of bullets, so the gaps a hero can slip through move, but predictably.
+inline constexpr float kMultiTurretStep = 45;
+
+// --- Which prop can appear in which chunk ---
+// A chunk draws each prop from the first LEVEL entries of this order; after a retry LEVEL
+// starts at 2 and grows by one per chunk, so entry i first appears in chunk i of a run (the
+// first run of the process lags two chunks behind). About 15 to 25 props land in a chunk, so
+// an entry's share of the entries so far is its share of the props: one turret entry in five
+// gives three or four turrets in a chunk. Decorations dilute the hazards between their
+// arrivals; the last entry is never drawn.
+enum class Prop { Bubble, Crystal, TurretUp, TurretDown, MultiTurret };
+inline constexpr Prop kPropOrder[] = {
+    Prop::Bubble, Prop::Crystal,  // chunks 1-2: the open start, nothing that kills but spikes
+    Prop::Bubble, Prop::Crystal,
+    Prop::TurretUp,     // chunk 4: the first turret, aiming up from below a hero's path
+    Prop::Bubble,  Prop::Crystal,
+    Prop::TurretDown,   // chunk 7: turrets above the path as well
+    Prop::Bubble,  Prop::Crystal,
+    Prop::MultiTurret,  // chunk 10: a crossfire of four barrels
+    Prop::Bubble,  Prop::Crystal,  Prop::TurretUp, Prop::Bubble, Prop::Crystal, Prop::TurretDown,
+    Prop::Bubble,  // never drawn
+};
+
 }  // namespace scene::tuning
