@@ -25,6 +25,7 @@
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
 #include "scene/HeroTemplates.h"
+#include "scene/LaserTemplates.h"
 #include "scene/LevelTemplates.h"
 #include "platform/ui/UiInput.h"
 #include "scene/MusicObjects.h"
@@ -189,6 +190,7 @@ void Install(platform::Host& host, const Setup& setup) {
     InstallStateSections(host);
     InstallPhysics(host);
     InstallLevelState(host);
+    InstallHazardState(host);
     InstallHeroState(host);
     InstallMusicStateSections(host);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -77,6 +78,32 @@ void CheckHeroes(const app::HeadlessRun* run_) {
     EXPECT_GE(Events(*run_, "collect").size(), 16u);
 }
 
+// Turrets fire along their allowed angles, every goal crossing leaves a marker, and a goal
+// line gives at most one acceleration arrow however many heroes cross it.
+void CheckHazards(const app::HeadlessRun* run_) {
+    std::map<std::string, int> spawned;
+    for (const json& e : Events(*run_, "hazard_spawn")) {
+        spawned[e["kind"].get<std::string>()] += 1;
+        EXPECT_EQ(e["chunk"].get<int>(), static_cast<int>(std::floor((e["x"].get<float>() + 480) / 1920)))
+            << e.dump();
+    }
+    EXPECT_GT(spawned["LaserTurret"], 0);
+    auto shots = Events(*run_, "shot");
+    EXPECT_FALSE(shots.empty());
+    for (const json& e : shots) {
+        if (e["turret"] != "LaserTurret") continue;
+        static const std::set<int> allowed{45, 90, 135, 225, 270, 315};
+        EXPECT_TRUE(allowed.count(static_cast<int>(std::lround(e["angle"].get<float>())))) << e.dump();
+    }
+    std::map<std::string, int> effects;
+    for (const json& e : Events(*run_, "effect")) effects[e["kind"].get<std::string>()] += 1;
+    std::set<int> marks;
+    for (const json& e : Events(*run_, "goal")) marks.insert(e["mark"].get<int>());
+    EXPECT_EQ(effects["GotOneEffect"], static_cast<int>(Events(*run_, "goal").size()));
+    EXPECT_GT(effects["ArrowParticles"], 0);
+    EXPECT_LE(effects["ArrowParticles"], static_cast<int>(marks.size()));
+}
+
 void CheckRuns(const app::HeadlessRun* run_) {
     auto overs = Events(*run_, "game_over");
     ASSERT_GE(overs.size(), 1u);
@@ -101,6 +128,10 @@ TEST(AutoplayRun, FourMinutesOfPlayKeepTheRules) {
     {
         SCOPED_TRACE("runs");
         CheckRuns(&run);
+    }
+    {
+        SCOPED_TRACE("hazards");
+        CheckHazards(&run);
     }
 }
 
