@@ -106,7 +106,7 @@ GameObject& SingleTurret(Scene& s, const char* name, float facing, GameObject& b
     turret.cannon.Reset(&cannon);
     turret.laserBullet.Reset(&bullet);
     turret.direction = {0, facing};
-    turret.origin = {0, 30 * facing, 0};  // at the barrel's tip
+    turret.origin = {0, 44 * facing, 0};  // at the barrel's tip
     turret.sound_shoot = Sound("laser");
     return t;
 }

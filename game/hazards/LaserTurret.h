@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 class AudioClip;
@@ -36,6 +37,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+    // The barrel is part of the copied tree; the bullet template and the layer are not.
+    void Remap(platform::ReferenceMap& map) override { map(cannon); }
 
     // --- Operations ---
     void Shoot();

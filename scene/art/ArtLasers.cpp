@@ -74,8 +74,8 @@ const LaserArt& LaserLook() {
         look.turretBody = Make(c, 56);
     }
     {
-        Canvas c = Barrel(PixelsFor(16, ppu), PixelsFor(40, ppu));
-        look.turretBarrel = Make(c, 40, {0.5f, 0.1f});
+        Canvas c = Barrel(PixelsFor(16, ppu), PixelsFor(56, ppu));
+        look.turretBarrel = Make(c, 56, {0.5f, 0.1f});
     }
     {
         int n = PixelsFor(120, ppu);
@@ -98,7 +98,7 @@ const LaserArt& LaserLook() {
         look.multiTurret = Make(c, 120);
     }
     {
-        int w = PixelsFor(26, ppu), h = PixelsFor(14, ppu);
+        int w = PixelsFor(32, ppu), h = PixelsFor(16, ppu);
         Canvas c(w, h);
         float fw = static_cast<float>(w), fh = static_cast<float>(h);
         auto bolt = [=](Vec2 p) {
@@ -106,7 +106,7 @@ const LaserArt& LaserLook() {
         };
         c.Glow(bolt, Color{1, 0.2f, 0.4f, 0.9f}, fh * 0.2f);
         c.Fill(bolt, [=](Vec2 p) { return Mix(kHot, Color::white(), p.x / fw); });
-        look.bullet = Make(c, 14);
+        look.bullet = Make(c, 16);
     }
     {
         int n = PixelsFor(44, ppu);

@@ -131,6 +131,17 @@ TEST_F(LaserTest, SingleTurretAimsAtOneOfThreeAnglesOnItsSide) {
     }
 }
 
+TEST_F(LaserTest, ATurretRemovedMidTurnNeverFires) {
+    LaserTurret& t = *Place("laser_turret_up", {0, 0, 0}).GetComponent<LaserTurret>();
+    ASSERT_EQ(t.cannon->transform().parent(), &t.transform()) << "each copy turns its own barrel";
+    Frames(1);
+    t.myTime = t.lastFire + t.fireRate;
+    Frames(2);  // the barrel is turning
+    platform::Destroy(t.gameObject());
+    Frames(30);
+    EXPECT_TRUE(Events("shot").empty());
+}
+
 TEST_F(LaserTest, LevelShortensTheFiringInterval) {
     const struct {
         int level;
