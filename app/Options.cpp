@@ -21,10 +21,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     CLI::App cli{"Ticles: one-touch arcade. Balls run right; a touch makes them all jump.", "ticles"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, on the virtual clock");
     cli.add_flag("--demo", o.demo, "Headless demo: the bot plays a fixed number of frames, then a summary");
-    cli.add_flag("--autoplay{expert}", o.autoplayMode,
-                 "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a person: "
-                 "slower reactions and some missed jumps")
-        ->check(CLI::IsMember({"expert", "novice"}));
+    CLI::Option* autoplay =
+        cli.add_option("--autoplay", o.autoplayMode,
+                       "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
+                       "person: slower reactions and some missed jumps")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"expert", "novice"}));
     cli.add_option("--frames", o.frames, "Number of frames to run, then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
     cli.add_option("--seed", o.seed, "Seed of the random generator");
@@ -79,7 +81,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             return fail("--click expects ID@FRAME, got \"" + c + "\"");
         o.clicks.emplace_back(c.substr(0, at), f);
     }
-    o.autoplay = !o.autoplayMode.empty();
+    o.autoplay = autoplay->count() > 0;
+    if (o.autoplay && o.autoplayMode.empty()) o.autoplayMode = "expert";
     if (o.demo) o.headless = true;
     return {o, 0};
 }
