@@ -290,13 +290,25 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     // Each first jump is judged with the best of no second jump or one a little later, as a
     // player would plan a landing.
     const int again[] = {-1, 16, 26};
+    // A player who knows a touch lands a little early or late judges a plan by its worst
+    // timing: the novice rolls each jump at both ends of its jitter as well.
+    const int spread = static_cast<int>(settings_.jitter / dt + 0.5f);
+    auto rollWorst = [&](const Body& b, int first, int second) {
+        float worst = 1e9f;
+        for (int e : {0, -spread, spread}) {
+            if (e != 0 && (spread == 0 || first < 0)) break;
+            int f = first < 0 ? -1 : std::max(0, first + e);
+            int s2 = second < 0 ? -1 : std::max(0, second + e);
+            worst = std::min(worst, Score(Roll(masks, movers, b, f, s2, steps, dt, leftEdge, camSpeed), b.p.x,
+                                          settings_.horizon));
+        }
+        return worst;
+    };
     auto bestWith = [&](const Body& b, int first) {
         float best = -1e9f;
         for (int a : again) {
             if (first < 0 && a >= 0) break;
-            int second = a < 0 ? -1 : first + a;
-            best = std::max(best, Score(Roll(masks, movers, b, first, second, steps, dt, leftEdge, camSpeed),
-                                        b.p.x, settings_.horizon));
+            best = std::max(best, rollWorst(b, first, a < 0 ? -1 : first + a));
         }
         return best;
     };

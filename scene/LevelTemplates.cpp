@@ -80,8 +80,10 @@ GameObject& Spike(Scene& s, const char* name, int id, bool floor, std::shared_pt
     t.SetTag("Spike");
     t.SetLayer(Layer("Spike"));
     AddSprite(t, std::move(sprite), "Blocks", 1);
-    auto& box = t.AddComponent<platform::BoxCollider2D>(Vec2{44, 30});
-    box.SetOffset({0, floor ? -15.0f : 15.0f});
+    auto& box = t.AddComponent<platform::BoxCollider2D>(tuning::kSpikeBox);
+    // The box sits on the spike's base (the cell's outer edge).
+    const float fromCentre = 32.0f - tuning::kSpikeBox.y * 0.5f - 2.0f;
+    box.SetOffset({0, floor ? -fromCentre : fromCentre});
     return t;
 }
 

@@ -2,6 +2,8 @@
 // Tuning numbers of the level and the heroes, each with why it has its value. World units:
 // a cell is 64; the view is 640 high.
 
+#include "platform/core/Math.h"
+
 namespace scene::tuning {
 
 // --- World ---
@@ -50,6 +52,13 @@ inline constexpr int kPoolBlocks = 90;
 inline constexpr int kPoolSpikes = 30;
 inline constexpr int kPoolRare = 3;
 inline constexpr int kPoolProps = 6;
+
+// --- Spikes ---
+// The killing box of a spike, inside its 64-unit cell, standing on the cell's outer edge: a
+// little narrower and lower than the drawn teeth, so a graze along a tip is no death but a
+// ball that visibly sits on the teeth dies. Smaller boxes (30 x 18) lengthened a novice's
+// first run by only a few seconds while letting balls pass visibly through the tips.
+inline constexpr platform::Vec2 kSpikeBox{44, 30};
 
 // --- Laser turrets ---
 // Bullets at 200 u/s are a little faster than a hero at its first cap (150) and slower than
