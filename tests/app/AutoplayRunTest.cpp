@@ -11,6 +11,8 @@
 
 #include "app/HeadlessRun.h"
 #include "game/flow/GameManager.h"
+#include "game/hazards/LaserBullet.h"
+#include "game/hazards/LaserBulletHit.h"
 #include "game/hero/HeroManager.h"
 
 namespace {
@@ -148,25 +150,30 @@ TEST(AutoplayDeterminism, SameSeedSameGame) {
 }
 
 // The bot plays run after run; the scene must not grow from one run to the next. Minutes of
-// game time come from TICLES_SOAK_MINUTES (default 6, a few runs; the long soak is 30, under asan).
+// game time come from TICLES_SOAK_MINUTES (default 6, a few runs; CI soaks 10 under asan, about a
+// minute of wall time; the long soak is 30). Bullets and effects remove themselves when done.
 TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
     int minutes = 6;
     if (const char* m = std::getenv("TICLES_SOAK_MINUTES")) minutes = std::max(1, std::atoi(m));
     app::HeadlessRun run(11);
     std::vector<size_t> atRunStart;
     std::string last;
-    size_t peak = 0;
+    size_t peak = 0, peakBullets = 0;
     for (long long f = 0; f < 60LL * 60 * minutes; ++f) {
         run.Frames(1);
         game::GameManager* gm = game::GameManager::instance();
         if (!gm) continue;
         peak = std::max(peak, run.host().scene().objectCount());
+        if (f % 60 == 0)
+            peakBullets = std::max(peakBullets, run.host().scene().FindAll<game::LaserBullet>().size());
         if (gm->state() == "Waiting" && last != "Waiting")
             atRunStart.push_back(run.host().scene().objectCount());
         last = gm->state();
     }
     ASSERT_GE(atRunStart.size(), 2u) << "the bot restarted at least once";
     EXPECT_LT(peak, 3000u) << "a run's scene stays within a few hundred objects";
+    EXPECT_LT(peakBullets, 100u) << "bullets leave with the view";
+    EXPECT_TRUE(run.host().scene().FindAll<game::LaserBulletHit>().size() < 20u);
     for (size_t i = 1; i < atRunStart.size(); ++i)
         EXPECT_LE(atRunStart[i], atRunStart[0] + 50) << "run " << i;
     std::printf("soak: %d minutes, %zu runs, objects at run starts %zu..%zu, peak %zu\n", minutes,
