@@ -116,7 +116,7 @@ Outcome Roll(const Masks& m, const std::vector<Mover>& movers, Body b, int jumpA
 std::vector<Mover> Movers(Vec2 near) {
     std::vector<Mover> out;
     const bool frozen = game::hazards::Frozen();
-    for (game::LaserBullet* b : platform::Host::Current().scene().FindAll<game::LaserBullet>()) {
+    for (game::LaserBullet* b : game::LaserBullet::Live()) {
         if (b->isDead()) continue;
         Vec2 p = b->transform().position().xy();
         if (std::fabs(p.x - near.x) > 700) continue;

@@ -5,17 +5,20 @@
 
 #include "app/HeadlessRun.h"
 #include "game/flow/GameManager.h"
+#include "game/hazards/LaserBullet.h"
+#include "game/hazards/LaserTurret.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 
 namespace {
 
-// Plays until a run is live and has gone some way in.
+// Plays until a run is live, has gone some way in and has turrets in play.
 void WarmUp(app::HeadlessRun& run) {
-    for (int i = 0; i < 60 * 60; ++i) {
+    for (int i = 0; i < 60 * 60 * 3; ++i) {
         run.Frames(1);
         game::GameManager* gm = game::GameManager::instance();
-        if (gm && gm->running() && i > 60 * 20) return;
+        if (gm && gm->running() && i > 60 * 20 && !run.host().scene().FindAll<game::LaserTurret>().empty())
+            return;
     }
 }
 
@@ -24,8 +27,14 @@ void BM_GameFrame(benchmark::State& state) {
     WarmUp(run);
     for (auto _ : state) run.host().RunFrame();
     state.counters["objects"] = static_cast<double>(run.host().scene().objectCount());
+    state.counters["turrets"] = static_cast<double>(run.host().scene().FindAll<game::LaserTurret>().size());
+    state.counters["bullets"] = static_cast<double>(game::LaserBullet::Live().size());
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Feeds particles to the heroes (as collecting does) until there are `n` of them.
 void Crowd(int n) {

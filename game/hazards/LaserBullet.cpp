@@ -24,6 +24,14 @@ void LaserBullet::Awake() {
     }
 }
 
+void LaserBullet::OnEnable() {
+    live_.push_back(this);
+}
+
+void LaserBullet::OnDisable() {
+    std::erase(live_, this);
+}
+
 void LaserBullet::Update() {
     const platform::Vec3 p = transform().position();
     CameraFollow* cf = CameraFollow::instance();

@@ -4,6 +4,8 @@
 // next frame after a hit or as soon as it leaves the view. It flies on while the run is not
 // live (during the continue offer, say).
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -20,12 +22,18 @@ public:
     bool isDead() const { return _isDead; }
     void isDead(bool dead) { _isDead = dead; }
 
+    // Bullets in play (enabled), for the bot and the dump: found without a scene search.
+    static const std::vector<LaserBullet*>& Live() { return live_; }
+
     // --- Hooks ---
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     bool _isDead = false;
+    static inline std::vector<LaserBullet*> live_;
 };
 
 }  // namespace game
