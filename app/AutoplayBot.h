@@ -3,7 +3,9 @@
 // it presses "btnPortadaPlay"; while a run waits it touches to start; during a run it decides
 // each frame whether to touch by rolling the leading heroes forward along their predicted
 // paths (with and without a jump, now or a little later) and asking the physics world what
-// those paths run into; when a run ends it declines the continue offer and retries.
+// those paths run into (blocks, spikes, and bullets in flight on their straight courses); when a
+// run ends it declines the continue offer and retries. The novice setting decides the same
+// way but reacts late, a little unevenly, and sometimes not at all.
 
 #include <cstdint>
 
