@@ -73,20 +73,22 @@ inline constexpr float kMultiTurretStep = 45;
 // A chunk draws each prop from the first LEVEL entries of this order; after a retry LEVEL
 // starts at 2 and grows by one per chunk, so entry i first appears in chunk i of a run (the
 // first run of the process lags two chunks behind). About 15 to 25 props land in a chunk, so
-// an entry's share of the entries so far is its share of the props: one turret entry in five
-// gives three or four turrets in a chunk. Decorations dilute the hazards between their
-// arrivals; the last entry is never drawn.
+// an entry's share of the entries so far is its share of the props: one turret entry among
+// five entries gives three or four turrets in a chunk. Decorations dilute the hazards between
+// their arrivals and keep the late share of turrets near one prop in six (about three per
+// chunk, each firing every 2 to 4 s): with two more turret entries late on (five in 17) the
+// expert's runs got a quarter shorter and its best run halved. The last entry is never drawn.
 enum class Prop { Bubble, Crystal, TurretUp, TurretDown, MultiTurret };
 inline constexpr Prop kPropOrder[] = {
-    Prop::Bubble, Prop::Crystal,  // chunks 1-2: the open start, nothing that kills but spikes
-    Prop::Bubble, Prop::Crystal,
-    Prop::TurretUp,     // chunk 4: the first turret, aiming up from below a hero's path
-    Prop::Bubble,  Prop::Crystal,
-    Prop::TurretDown,   // chunk 7: turrets above the path as well
-    Prop::Bubble,  Prop::Crystal,
-    Prop::MultiTurret,  // chunk 10: a crossfire of four barrels
-    Prop::Bubble,  Prop::Crystal,  Prop::TurretUp, Prop::Bubble, Prop::Crystal, Prop::TurretDown,
-    Prop::Bubble,  // never drawn
+    Prop::Bubble,      Prop::Crystal,  // chunks 1-2: the open start, nothing that kills but spikes
+    Prop::Bubble,      Prop::Crystal,
+    Prop::TurretUp,                    // chunk 4: the first turret, aiming up across the path
+    Prop::Bubble,      Prop::Crystal,
+    Prop::TurretDown,                  // chunk 7: turrets aiming down as well
+    Prop::Bubble,      Prop::Crystal,
+    Prop::MultiTurret,                 // chunk 10: a crossfire of four barrels (it needs 2 x 2 free cells)
+    Prop::Bubble,      Prop::Crystal,  Prop::Bubble, Prop::Crystal, Prop::Bubble, Prop::Crystal,
+    Prop::Bubble,                      // never drawn
 };
 
 // --- Pickers (reference pixels of the 720-pixel-high interface) ---
