@@ -8,7 +8,7 @@
 #include "game/flow/CameraFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
-#include "game/hazards/HazardTrace.h"
+#include "game/hazards/HazardClock.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"

@@ -27,8 +27,9 @@
 #include "platform/ui/UiInput.h"
 #include "scene/Catalogues.h"
 #include "scene/HeroTemplates.h"
-#include "scene/LaserTemplates.h"
 #include "scene/LevelTemplates.h"
+#include "scene/PowerupTemplates.h"
+#include "scene/HazardTemplates.h"
 #include "scene/MusicObjects.h"
 #include "scene/Screens.h"
 #include "scene/Showcase.h"
@@ -83,6 +84,7 @@ void BuildLevelAndHeroes(Scene& s, GameObject& blockChunk, GameObject& backgroun
     GameObject* pool = s.Find("ObjectPool");
     GameObject* managers = s.Find("GameManager");
     if (pool) BuildLevel(s, {&blockChunk, &backgroundChunk}, *pool);
+    BuildPowerups(s);
     GameObject& hero = BuildHeroTemplate(s);
     if (game::HeroManager* hm = managers ? managers->GetComponent<game::HeroManager>() : nullptr)
         ConfigureHeroManager(*hm, hero);
@@ -173,19 +175,15 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
-        input->SetClickHandler([](const std::string& id) {
-            if (game::GuiManager* gui = game::GuiManager::instance()) {
-                gui->OnButtonClick(id);
-            } else {
-                platform::Log::Warning("click on \"" + id + "\" dropped: no GUI manager in the scene");
-            }
-        });
+        // Scripted clicks land as a pointer's would: on a control that is on screen.
+        input->SetClickHandler([&host](const std::string& id) { host.GetService<platform::UiInput>()->ClickById(host, id); });
     }
     InstallStateSections(host);
     InstallPhysics(host);
     InstallLevelState(host);
-    InstallHazardState(host);
     InstallHeroState(host);
+    InstallHazardState(host);
+    InstallPowerupState(host);
     InstallMusicStateSections(host);
     InstallCatalogueState(host);
 }

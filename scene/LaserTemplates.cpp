@@ -137,14 +137,4 @@ LaserPieces BuildLaserPieces(Scene& s, std::vector<platform::Ref<GameObject>>& o
     return out;
 }
 
-void InstallHazardState(platform::Host& host) {
-    host.SetStateSection("hazards", [] {
-        const platform::Scene& s = platform::Host::Current().scene();
-        return nlohmann::json{{"LaserTurret", s.FindAll<game::LaserTurret>().size()},
-                              {"LaserMultiTurret", s.FindAll<game::LaserMultiTurret>().size()},
-                              {"LaserBullet", s.FindAll<game::LaserBullet>().size()},
-                              {"LaserBulletHit", s.FindAll<game::LaserBulletHit>().size()}};
-    });
-}
-
 }  // namespace scene

@@ -24,7 +24,4 @@ struct LaserPieces {
 // its index there.
 LaserPieces BuildLaserPieces(platform::Scene& s, std::vector<platform::Ref<platform::GameObject>>& objects);
 
-// Section "hazards" of --dump-state: how many of each hazard kind are alive.
-void InstallHazardState(platform::Host& host);
-
 }  // namespace scene

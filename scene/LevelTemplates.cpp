@@ -17,10 +17,11 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/EffectTemplates.h"
+#include "scene/HazardTemplates.h"
 #include "scene/LaserTemplates.h"
 #include "scene/LevelArt.h"
-#include "scene/Tuning.h"
 #include "scene/SongSet.h"
+#include "scene/Tuning.h"
 
 namespace scene {
 
@@ -44,10 +45,12 @@ enum PieceId : int {
     kPieceCount = 9,
 };
 
-int Layer(const char* name) { return LayerMask::NameToLayer(name); }
+int Layer(const char* name) {
+    return LayerMask::NameToLayer(name);
+}
 
-platform::SpriteRenderer& AddSprite(GameObject& o, std::shared_ptr<platform::Sprite> sprite, const char* layer,
-                                    int order = 0) {
+platform::SpriteRenderer& AddSprite(GameObject& o, std::shared_ptr<platform::Sprite> sprite,
+                                    const char* layer, int order = 0) {
     auto& sr = o.AddComponent<platform::SpriteRenderer>();
     sr.sprite = std::move(sprite);
     sr.sortingLayerName = layer;
@@ -155,9 +158,12 @@ void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
     for (size_t i = 0; i < std::size(spots); ++i) {
         GameObject& shape = s.CreateObject("shape", &chunk.transform());
         shape.transform().SetLocalPosition({spots[i].x, spots[i].y, 0});
-        shape.transform().SetLocalScale({9.0f + 3.0f * static_cast<float>(i % 2), 9.0f + 3.0f * static_cast<float>(i % 2), 1});
-        AddSprite(shape, art.backgroundShapes.empty() ? nullptr : art.backgroundShapes[i % art.backgroundShapes.size()],
-                  "Background", -5);
+        shape.transform().SetLocalScale(
+            {9.0f + 3.0f * static_cast<float>(i % 2), 9.0f + 3.0f * static_cast<float>(i % 2), 1});
+        AddSprite(
+            shape,
+            art.backgroundShapes.empty() ? nullptr : art.backgroundShapes[i % art.backgroundShapes.size()],
+            "Background", -5);
         auto& c = shape.AddComponent<game::BackgroundColor>();
         c.colors = art.shapeColors;
         c.inGame = i % 2 == 1;
@@ -170,18 +176,23 @@ void InstallPhysics(platform::Host& host) {
     const char* names[] = {"Ticle", "Hero", "HeroDead", "Block", "Spikle", "Spike", "Cross", "Magnet"};
     for (int i = 0; i < 8; ++i) LayerMask::SetLayerName(8 + i, names[i]);
     platform::Physics2D::SetGravity({0, tuning::kGravity});
-    auto ignore = [](const char* a, const char* b) { platform::Physics2D::IgnoreLayerCollision(Layer(a), Layer(b)); };
+    auto ignore = [](const char* a, const char* b) {
+        platform::Physics2D::IgnoreLayerCollision(Layer(a), Layer(b));
+    };
     // Particles bounce off blocks and crosses and are seen by magnets; everything else passes
     // through them (heroes collect them by an overlap test, not by touching).
-    for (const char* other : {"Default", "Ticle", "Hero", "HeroDead", "Spike", "Spikle"}) ignore("Ticle", other);
+    for (const char* other : {"Default", "Ticle", "Hero", "HeroDead", "Spike", "Spikle"})
+        ignore("Ticle", other);
     // Heroes pass through each other: a crowd of balls must not push its members into spikes.
     ignore("Hero", "Hero");
     ignore("Hero", "HeroDead");
     ignore("Hero", "Magnet");
     // A dead hero only falls onto blocks.
-    for (const char* other : {"Default", "HeroDead", "Spike", "Spikle", "Cross", "Magnet"}) ignore("HeroDead", other);
+    for (const char* other : {"Default", "HeroDead", "Spike", "Spikle", "Cross", "Magnet"})
+        ignore("HeroDead", other);
     // The magnet's field sees particles and nothing else (no early goal lines).
-    for (const char* other : {"Default", "Magnet", "Block", "Spike", "Spikle", "Cross"}) ignore("Magnet", other);
+    for (const char* other : {"Default", "Magnet", "Block", "Spike", "Spikle", "Cross"})
+        ignore("Magnet", other);
 }
 
 void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
@@ -193,23 +204,57 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     GameObject& spikeDown = Spike(s, "spike_down", kSpikeDown, false, art.ceilingSpike);
     GameObject& spikeDownRare = Spike(s, "spike_down_rare", kSpikeDownRare, false, art.ceilingSpikeRare);
     GameObject& bubble = Prop(s, "prop_bubble", kPropBubble, {1, 1}, art.propSmall, 1.6f, {1, 1, 1, 0.8f});
-    GameObject& crystal =
-        Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge, 4.0f, platform::Color::Hex(0xffe08a, 0.7f));
+    GameObject& crystal = Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge, 4.0f,
+                               platform::Color::Hex(0xffe08a, 0.7f));
 
     auto& chunk = t.blockChunk->AddComponent<game::BlockChunk>();
     chunk.objects.resize(kPieceCount);
     for (GameObject* p : {&block, &spikeUp, &spikeUpRare, &spikeDown, &spikeDownRare, &bubble, &crystal})
         chunk.objects[static_cast<size_t>(p->GetComponent<game::Props>()->id)] = p;
+    const HazardIds hz = AddHazardPieces(s, chunk);
     const LaserPieces lasers = BuildLaserPieces(s, chunk.objects);
     BuildEffects(s, lasers.hitFlash);
+    // One more entry becomes available per chunk (Tuning.h says which and why).
     chunk.objects_order.clear();
     for (tuning::Prop p : tuning::kPropOrder) {
+        using P = tuning::Prop;
         switch (p) {
-            case tuning::Prop::Bubble: chunk.objects_order.push_back(kPropBubble); break;
-            case tuning::Prop::Crystal: chunk.objects_order.push_back(kPropCrystal); break;
-            case tuning::Prop::TurretUp: chunk.objects_order.push_back(lasers.turretUp); break;
-            case tuning::Prop::TurretDown: chunk.objects_order.push_back(lasers.turretDown); break;
-            case tuning::Prop::MultiTurret: chunk.objects_order.push_back(lasers.multiTurret); break;
+            case P::Bubble:
+                chunk.objects_order.push_back(kPropBubble);
+                break;
+            case P::Crystal:
+                chunk.objects_order.push_back(kPropCrystal);
+                break;
+            case P::SpikleStatic:
+                chunk.objects_order.push_back(hz.spikleStatic);
+                break;
+            case P::SpikleCircle:
+                chunk.objects_order.push_back(hz.spikleCircle);
+                break;
+            case P::TrollBall:
+                chunk.objects_order.push_back(hz.trollBall);
+                break;
+            case P::TurretUp:
+                chunk.objects_order.push_back(lasers.turretUp);
+                break;
+            case P::SpikleUpDown:
+                chunk.objects_order.push_back(hz.spikleUpDown);
+                break;
+            case P::Cross:
+                chunk.objects_order.push_back(hz.cross);
+                break;
+            case P::TurretDown:
+                chunk.objects_order.push_back(lasers.turretDown);
+                break;
+            case P::SpikleLeftRight:
+                chunk.objects_order.push_back(hz.spikleLeftRight);
+                break;
+            case P::BlackHole:
+                chunk.objects_order.push_back(hz.blackHole);
+                break;
+            case P::MultiTurret:
+                chunk.objects_order.push_back(lasers.multiTurret);
+                break;
         }
     }
     chunk.spikes_up = {kSpikeUp, kSpikeUpRare};

@@ -69,26 +69,58 @@ inline constexpr float kBulletSpeed = 200;
 // "x" of bullets, so the gaps a hero can slip through move, but predictably.
 inline constexpr float kMultiTurretStep = 45;
 
+// --- Hazards ---
+// The collider sits between the spikle's body (19) and its tips (30): a touch that looks like a
+// hit is one, a graze of a tip is not.
+inline constexpr float kSpikleRadius = 22;
+// Half-length of a line path and radius of a circle path: two and a half cells either way,
+// which with the radius (122) stays inside the four-cell footprint the spikle reserves.
+inline constexpr float kSpiklePathSize = 100;
+// Thick enough to read as a track at a glance, thin beside the spikle.
+inline constexpr float kSpiklePathWidth = 8;
+// Three heroes' mass: a hit shoves a hero clearly and the ball hardly notices.
+inline constexpr float kTrollBallMass = 3;
+// Heavy and driven hard, so that heroes are swept by the arms and never stall them.
+inline constexpr float kCrossMass = 5;
+// Clockwise, a quarter turn a second at the base: an arm passes a point every second, which
+// leaves a gap a hero at 150-400 u/s can time. The level raises it up to threefold.
+inline constexpr float kCrossMotorSpeed = -90;
+// Far above the push of a hero (365 at up to 88 units of lever, about 32000).
+inline constexpr float kCrossMotorTorque = 2000000;
+// Smaller than the swirl (56) so that a hero is thrown only once it is visibly in it.
+inline constexpr float kBlackHoleRadius = 36;
+// Generous: a pick-up at the centre of a spikle's circle is taken by a hero passing near it.
+inline constexpr float kPowerupRadius = 34;
+
 // --- Which prop can appear in which chunk ---
-// A chunk draws each prop from the first LEVEL entries of this order; after a retry LEVEL
-// starts at 2 and grows by one per chunk, so entry i first appears in chunk i of a run (the
-// first run of the process lags two chunks behind). About 15 to 25 props land in a chunk, so
-// an entry's share of the entries so far is its share of the props: one turret entry among
-// five entries gives three or four turrets in a chunk. Decorations dilute the hazards between
-// their arrivals and keep the late share of turrets near one prop in six (about three per
-// chunk, each firing every 2 to 4 s): with two more turret entries late on (five in 17) the
-// expert's runs got a quarter shorter and its best run halved. The last entry is never drawn.
-enum class Prop { Bubble, Crystal, TurretUp, TurretDown, MultiTurret };
+// A chunk draws each prop from the first LEVEL entries of `objects_order`, which hands out one
+// more entry per chunk: entry j is first drawn at the chunk with COUNT j - 1 after a retry
+// (LEVEL starts at 2) and at COUNT j in the first run of the process (LEVEL starts at 0). An
+// entry's share of the entries so far is roughly its share of the props that fit:
+//   0, 1   decoration (bubble, crystal): a first chunk with nothing to fear;
+//   2  static spikle       COUNT 1: the simplest killer, still, to learn the look of a spikle;
+//   3  circling spikle     COUNT 2: the first power-up, guarded, soon after the look is learnt;
+//   4  troll ball          COUNT 3: a pusher, harmless alone, that shoves heroes off their line;
+//   5  turret, aiming up   COUNT 4: bullets rise across the path from below, one aim of three;
+//   6  up-down spikle      COUNT 5: a mover that crosses the passage's height;
+//   7  cross               COUNT 6: a pusher that sweeps the passage;
+//   8  turret, aiming down COUNT 7: bullets from above as well;
+//   9  left-right spikle   COUNT 8: a mover along the way, which asks for timing;
+//   10 black hole          COUNT 9: its throw is a gamble the player cannot steer;
+//   11 four-barrel turret  COUNT 10: a turning crossfire, last of all (it needs 2 x 2 free cells).
+// Pushers sit between the killers so that the threat rises in steps a player can learn; each
+// turret kind comes one chunk after a different kind of threat, never two turrets in a row,
+// because a turret's bullets cross the path of whatever else is there. With turrets at one prop
+// in three instead, the expert's runs got a quarter shorter and its best run halved. The list
+// ends with an entry that is never drawn (LEVEL stops one short of the end).
+enum class Prop {
+    Bubble, Crystal, SpikleStatic, SpikleCircle, TrollBall, TurretUp, SpikleUpDown, Cross, TurretDown,
+    SpikleLeftRight, BlackHole, MultiTurret
+};
 inline constexpr Prop kPropOrder[] = {
-    Prop::Bubble,      Prop::Crystal,  // chunks 1-2: the open start, nothing that kills but spikes
-    Prop::Bubble,      Prop::Crystal,
-    Prop::TurretUp,                    // chunk 4: the first turret, aiming up across the path
-    Prop::Bubble,      Prop::Crystal,
-    Prop::TurretDown,                  // chunk 7: turrets aiming down as well
-    Prop::Bubble,      Prop::Crystal,
-    Prop::MultiTurret,                 // chunk 10: a crossfire of four barrels (it needs 2 x 2 free cells)
-    Prop::Bubble,      Prop::Crystal,  Prop::Bubble, Prop::Crystal, Prop::Bubble, Prop::Crystal,
-    Prop::Bubble,                      // never drawn
+    Prop::Bubble,     Prop::Crystal, Prop::SpikleStatic,    Prop::SpikleCircle, Prop::TrollBall,
+    Prop::TurretUp,   Prop::SpikleUpDown, Prop::Cross,      Prop::TurretDown,   Prop::SpikleLeftRight,
+    Prop::BlackHole,  Prop::MultiTurret,  Prop::Crystal,  // the last is never drawn
 };
 
 // --- Pickers (reference pixels of the 720-pixel-high interface) ---

@@ -1,19 +1,20 @@
 #pragma once
-// What the hazards share: the run-and-freeze gate of their clocks, and their trace line.
+// Trace events of the hazards and pick-ups: where each hazard appeared and which power-up a
+// spikle was given, with the index of the block chunk that holds the place.
 
-#include <string_view>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
 
-namespace game::hazards {
+namespace platform {
+class GameObject;
+}
 
-// The run is live and enemies are not frozen: hazard clocks and movers advance.
-bool Active();
-// Enemies are frozen (the enemy time scale is 0).
-bool Frozen();
-// The chunk a world x lies in: chunk k starts at 1920 k - 480.
-int ChunkIndexAt(float x);
-// One "hazard_spawn" line: the hazard's class name, its chunk and where it stands.
-void TraceSpawn(std::string_view kind, platform::Vec3 at);
+namespace game::hazard_trace {
 
-}  // namespace game::hazards
+// Chunk k spans x from 1920 k - 480 to 1920 (k + 1) - 480.
+int ChunkIndex(float x);
+void Spawn(const char* kind, platform::Vec3 at, nlohmann::json extra = nlohmann::json::object());
+void PowerupGiven(const platform::GameObject& powerup);
+
+}  // namespace game::hazard_trace

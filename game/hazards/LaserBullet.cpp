@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/flow/CameraFollow.h"
-#include "game/hazards/HazardTrace.h"
+#include "game/hazards/HazardClock.h"
 #include "game/hero/EffectManager.h"
 #include "game/hero/Hero.h"
 #include "game/level/View.h"

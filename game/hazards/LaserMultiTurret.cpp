@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/hazards/HazardClock.h"
 #include "game/hazards/HazardTrace.h"
 #include "game/hazards/LaserTurret.h"
 #include "game/level/BlockChunk.h"
@@ -29,7 +30,7 @@ void LaserMultiTurret::Awake() {
 
 void LaserMultiTurret::Start() {
     transform().SetLocalRotation(r);
-    hazards::TraceSpawn("LaserMultiTurret", transform().position());
+    hazard_trace::Spawn("LaserMultiTurret", transform().position());
 }
 
 void LaserMultiTurret::Update() {

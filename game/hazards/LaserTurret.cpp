@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hazards/HazardClock.h"
 #include "game/hazards/HazardTrace.h"
 #include "game/level/BlockChunk.h"
 #include "game/level/View.h"
@@ -36,7 +37,7 @@ void LaserTurret::Awake() {
 void LaserTurret::Start() {
     r = ComputeAngle(direction);
     if (cannon) cannon->transform().SetLocalRotation(r - 90);
-    hazards::TraceSpawn("LaserTurret", transform().position());
+    hazard_trace::Spawn("LaserTurret", transform().position());
 }
 
 void LaserTurret::Update() {
