@@ -1,5 +1,7 @@
 #include "scene/LevelTemplates.h"
 
+#include <cmath>
+
 #include "game/flow/ObjectPool.h"
 #include "game/level/BackgroundChunk.h"
 #include "game/level/BackgroundColor.h"
@@ -14,14 +16,15 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/EffectTemplates.h"
 #include "scene/HazardTemplates.h"
 #include "scene/LaserTemplates.h"
 #include "scene/LevelArt.h"
-#include "scene/SongSet.h"
 #include "scene/Tuning.h"
+#include "scene/SongSet.h"
 
 namespace scene {
 
@@ -45,12 +48,10 @@ enum PieceId : int {
     kPieceCount = 9,
 };
 
-int Layer(const char* name) {
-    return LayerMask::NameToLayer(name);
-}
+int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 
-platform::SpriteRenderer& AddSprite(GameObject& o, std::shared_ptr<platform::Sprite> sprite,
-                                    const char* layer, int order = 0) {
+platform::SpriteRenderer& AddSprite(GameObject& o, std::shared_ptr<platform::Sprite> sprite, const char* layer,
+                                    int order = 0) {
     auto& sr = o.AddComponent<platform::SpriteRenderer>();
     sr.sprite = std::move(sprite);
     sr.sortingLayerName = layer;
@@ -134,9 +135,11 @@ GameObject& GoalTemplate(Scene& s, const LevelArt& art) {
 // The stretch before the first generated chunk (x below 1440): an open floor and ceiling
 // under the title screen and the first jumps, made of the block piece itself.
 void BuildOpening(Scene& s, GameObject& block) {
-    const float left = -game::BlockChunk::SIZE.x * 0.25f - 480.0f;  // well left of the first view
-    const float right = game::BlockChunk::SIZE.x - 480.0f;          // where chunk 1 begins
-    const float cells = (right - left) / 64.0f;
+    const float right = game::BlockChunk::SIZE.x - 480.0f;  // where chunk 1 begins
+    // Whole cells, counted back from chunk 1, from well left of the first view: a fraction
+    // would end the row on a cut tile right where the first chunk's blocks begin.
+    const float cells = std::ceil((right + game::BlockChunk::SIZE.x * 0.25f + 480.0f) / 64.0f);
+    const float left = right - cells * 64.0f;
     for (float y : {20.0f - 320.0f + 32.0f, 20.0f + 320.0f - 32.0f}) {
         GameObject& row = s.Instantiate(block, {left + (right - left) * 0.5f, y, 0}, 0);
         row.SetName("opening");
@@ -151,6 +154,16 @@ void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
     auto& tile = AddSprite(back, art.backdrop, "Background", -10);
     tile.drawMode = platform::SpriteDrawMode::Tiled;
     tile.size = game::BackgroundChunk::SIZE;
+    // A soft left edge over the last tile of the chunk before: the two chunks' colours blend
+    // there instead of meeting at a hard line. The backdrop's colour reaches it too.
+    if (art.backdropFringe) {
+        const float w = art.backdropFringe->size().x;
+        GameObject& fringe = s.CreateObject("backdrop_fringe", &back.transform());
+        fringe.transform().SetLocalPosition({-(game::BackgroundChunk::SIZE.x + w) * 0.5f, 0, 0});
+        auto& edge = AddSprite(fringe, art.backdropFringe, "Background", -9);
+        edge.drawMode = platform::SpriteDrawMode::Tiled;
+        edge.size = {w, game::BackgroundChunk::SIZE.y};
+    }
     auto& bc = back.AddComponent<game::BackgroundColor>();
     bc.colors = art.backdropColors;
     // Shapes drift through a few tints of their own; the in-game ones keep theirs.
@@ -158,12 +171,9 @@ void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
     for (size_t i = 0; i < std::size(spots); ++i) {
         GameObject& shape = s.CreateObject("shape", &chunk.transform());
         shape.transform().SetLocalPosition({spots[i].x, spots[i].y, 0});
-        shape.transform().SetLocalScale(
-            {9.0f + 3.0f * static_cast<float>(i % 2), 9.0f + 3.0f * static_cast<float>(i % 2), 1});
-        AddSprite(
-            shape,
-            art.backgroundShapes.empty() ? nullptr : art.backgroundShapes[i % art.backgroundShapes.size()],
-            "Background", -5);
+        shape.transform().SetLocalScale({9.0f + 3.0f * static_cast<float>(i % 2), 9.0f + 3.0f * static_cast<float>(i % 2), 1});
+        AddSprite(shape, art.backgroundShapes.empty() ? nullptr : art.backgroundShapes[i % art.backgroundShapes.size()],
+                  "Background", -5);
         auto& c = shape.AddComponent<game::BackgroundColor>();
         c.colors = art.shapeColors;
         c.inGame = i % 2 == 1;
@@ -176,23 +186,21 @@ void InstallPhysics(platform::Host& host) {
     const char* names[] = {"Ticle", "Hero", "HeroDead", "Block", "Spikle", "Spike", "Cross", "Magnet"};
     for (int i = 0; i < 8; ++i) LayerMask::SetLayerName(8 + i, names[i]);
     platform::Physics2D::SetGravity({0, tuning::kGravity});
-    auto ignore = [](const char* a, const char* b) {
-        platform::Physics2D::IgnoreLayerCollision(Layer(a), Layer(b));
-    };
+    auto ignore = [](const char* a, const char* b) { platform::Physics2D::IgnoreLayerCollision(Layer(a), Layer(b)); };
     // Particles bounce off blocks and crosses and are seen by magnets; everything else passes
     // through them (heroes collect them by an overlap test, not by touching).
-    for (const char* other : {"Default", "Ticle", "Hero", "HeroDead", "Spike", "Spikle"})
-        ignore("Ticle", other);
+    for (const char* other : {"Default", "Ticle", "Hero", "HeroDead", "Spike", "Spikle"}) ignore("Ticle", other);
     // Heroes pass through each other: a crowd of balls must not push its members into spikes.
     ignore("Hero", "Hero");
     ignore("Hero", "HeroDead");
     ignore("Hero", "Magnet");
     // A dead hero only falls onto blocks.
-    for (const char* other : {"Default", "HeroDead", "Spike", "Spikle", "Cross", "Magnet"})
-        ignore("HeroDead", other);
+    for (const char* other : {"Default", "HeroDead", "Spike", "Spikle", "Cross", "Magnet"}) ignore("HeroDead", other);
     // The magnet's field sees particles and nothing else (no early goal lines).
-    for (const char* other : {"Default", "Magnet", "Block", "Spike", "Spikle", "Cross"})
-        ignore("Magnet", other);
+    for (const char* other : {"Default", "Magnet", "Block", "Spike", "Spikle", "Cross"}) ignore("Magnet", other);
+    // Every hero asks for the particle under it every step: particles are kept in a list of
+    // their own, so that the question does not walk a crowd of heroes in the broad phase.
+    platform::PhysicsWorld::Of(host).IndexLayer(Layer("Ticle"));
 }
 
 void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
@@ -204,8 +212,8 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     GameObject& spikeDown = Spike(s, "spike_down", kSpikeDown, false, art.ceilingSpike);
     GameObject& spikeDownRare = Spike(s, "spike_down_rare", kSpikeDownRare, false, art.ceilingSpikeRare);
     GameObject& bubble = Prop(s, "prop_bubble", kPropBubble, {1, 1}, art.propSmall, 1.6f, {1, 1, 1, 0.8f});
-    GameObject& crystal = Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge, 4.0f,
-                               platform::Color::Hex(0xffe08a, 0.7f));
+    GameObject& crystal =
+        Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge, 4.0f, platform::Color::Hex(0xffe08a, 0.7f));
 
     auto& chunk = t.blockChunk->AddComponent<game::BlockChunk>();
     chunk.objects.resize(kPieceCount);
@@ -219,42 +227,18 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     for (tuning::Prop p : tuning::kPropOrder) {
         using P = tuning::Prop;
         switch (p) {
-            case P::Bubble:
-                chunk.objects_order.push_back(kPropBubble);
-                break;
-            case P::Crystal:
-                chunk.objects_order.push_back(kPropCrystal);
-                break;
-            case P::SpikleStatic:
-                chunk.objects_order.push_back(hz.spikleStatic);
-                break;
-            case P::SpikleCircle:
-                chunk.objects_order.push_back(hz.spikleCircle);
-                break;
-            case P::TrollBall:
-                chunk.objects_order.push_back(hz.trollBall);
-                break;
-            case P::TurretUp:
-                chunk.objects_order.push_back(lasers.turretUp);
-                break;
-            case P::SpikleUpDown:
-                chunk.objects_order.push_back(hz.spikleUpDown);
-                break;
-            case P::Cross:
-                chunk.objects_order.push_back(hz.cross);
-                break;
-            case P::TurretDown:
-                chunk.objects_order.push_back(lasers.turretDown);
-                break;
-            case P::SpikleLeftRight:
-                chunk.objects_order.push_back(hz.spikleLeftRight);
-                break;
-            case P::BlackHole:
-                chunk.objects_order.push_back(hz.blackHole);
-                break;
-            case P::MultiTurret:
-                chunk.objects_order.push_back(lasers.multiTurret);
-                break;
+            case P::Bubble: chunk.objects_order.push_back(kPropBubble); break;
+            case P::Crystal: chunk.objects_order.push_back(kPropCrystal); break;
+            case P::SpikleStatic: chunk.objects_order.push_back(hz.spikleStatic); break;
+            case P::SpikleCircle: chunk.objects_order.push_back(hz.spikleCircle); break;
+            case P::TrollBall: chunk.objects_order.push_back(hz.trollBall); break;
+            case P::TurretUp: chunk.objects_order.push_back(lasers.turretUp); break;
+            case P::SpikleUpDown: chunk.objects_order.push_back(hz.spikleUpDown); break;
+            case P::Cross: chunk.objects_order.push_back(hz.cross); break;
+            case P::TurretDown: chunk.objects_order.push_back(lasers.turretDown); break;
+            case P::SpikleLeftRight: chunk.objects_order.push_back(hz.spikleLeftRight); break;
+            case P::BlackHole: chunk.objects_order.push_back(hz.blackHole); break;
+            case P::MultiTurret: chunk.objects_order.push_back(lasers.multiTurret); break;
         }
     }
     chunk.spikes_up = {kSpikeUp, kSpikeUpRare};
