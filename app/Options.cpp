@@ -73,7 +73,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     CLI::App cli{"Ticles: one-touch arcade. Balls run right; a touch makes them all jump.", "ticles"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, on the virtual clock");
     cli.add_flag("--demo", o.demo, "Headless demo: the bot plays a fixed number of frames, then a summary");
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play (touches, title, continue offer, retry)");
+    CLI::Option* autoplay =
+        cli.add_option("--autoplay", o.autoplayMode,
+                       "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
+                       "person: slower reactions and some missed jumps")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"expert", "novice"}));
     numbers.AddNumber(cli, "--frames", o.frames, "Number of frames to run, then exit");
     numbers.AddNumber(cli, "--fps", o.fps, "Frames per second of the virtual clock");
     numbers.AddNumber(cli, "--seed", o.seed, "Seed of the random generator");
@@ -148,6 +153,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         o.width = static_cast<int>(w);
         o.height = static_cast<int>(h);
     }
+    o.autoplay = autoplay->count() > 0;
+    if (o.autoplay && o.autoplayMode.empty()) o.autoplayMode = "expert";
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (o.demo) o.headless = true;
     return {o, 0};

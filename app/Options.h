@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool demo = false;  // the headless demo that ./play runs without a display
     bool autoplay = false;
+    std::string autoplayMode;  // "expert" or "novice" with --autoplay, else empty
     long long frames = -1;  // -1: until the window closes (or the demo's own length)
     int fps = 60;
     uint32_t seed = 1;

@@ -86,6 +86,25 @@ TEST(Options, BadOptionsExitWithTwo) {
     EXPECT_EQ(help.exitCode, 0);
 }
 
+TEST(Options, AutoplayTakesAnOptionalMode) {
+    const struct {
+        std::vector<std::string> args;
+        bool autoplay;
+        std::string mode;
+    } cases[] = {{{}, false, ""},
+                 {{"--autoplay"}, true, "expert"},
+                 {{"--autoplay=novice"}, true, "novice"},
+                 {{"--autoplay=expert", "--headless"}, true, "expert"},
+                 {{"--autoplay", "--headless"}, true, "expert"}};
+    for (const auto& c : cases) {
+        app::ParseResult r = Parse(c.args);
+        ASSERT_TRUE(r.options) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.options->autoplay, c.autoplay) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.options->autoplayMode, c.mode) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(Parse({"--autoplay=pro"}).exitCode, 2);
+}
+
 TEST(Options, TouchesAndClicksAreParsed) {
     app::ParseResult r = Parse({"--headless", "--touch-at", "3,10,200", "--click", "btn-go-retry@40",
                                 "--click", "a@b@7", "--seed", "9"});
