@@ -64,6 +64,11 @@ int Run(const Options& o) {
     setup.musicDir = o.music;
     setup.screenshot = o.screenshot;
     setup.screenshotAt = o.screenshotAt;
+    setup.ads.sim = o.ads == "sim";
+    setup.ads.network.loadFailRate = o.adsFaults.load;
+    setup.ads.network.showFailRate = o.adsFaults.show;
+    setup.ads.network.noFillRate = o.adsFaults.nofill;
+    setup.ads.network.seed = o.adsFaults.seed.value_or(o.seed);
     scene::Install(host, setup);
     AutoplayBot bot;
     if (setup.autoplay) bot.Attach(input);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
 
 namespace app {
@@ -12,6 +13,36 @@ bool ParseFrame(const std::string& s, long long& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && out >= 0;
+}
+
+// "load=P,show=P,nofill=P,seed=N", any subset in any order; empty when it parses.
+std::string ParseAdFaults(const std::string& text, Options::AdFaults& out) {
+    const std::string expect = "expects load=P,show=P,nofill=P,seed=N with rates from 0 to 1";
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) return expect;
+        std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+        const char* end = value.data() + value.size();
+        if (key == "seed") {
+            uint32_t seed = 0;
+            auto [p, ec] = std::from_chars(value.data(), end, seed);
+            if (ec != std::errc() || p != end || value.empty()) return expect;
+            out.seed = seed;
+        } else if (key == "load" || key == "show" || key == "nofill") {
+            char* stop = nullptr;
+            float rate = std::strtof(value.c_str(), &stop);
+            if (value.empty() || stop != value.c_str() + value.size() || !(rate >= 0 && rate <= 1)) return expect;
+            (key == "load" ? out.load : key == "show" ? out.show : out.nofill) = rate;
+        } else {
+            return expect;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return {};
 }
 
 }  // namespace
@@ -42,6 +73,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--play-song", o.playSong, "Play this sound file from the first frame and report its position");
     cli.add_option("--audio-out", o.audioOut, "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    cli.add_option("--ads", o.ads, "Adverts: sim (the simulated ad network, default) or off")
+        ->check(CLI::IsMember({"off", "sim"}));
+    std::string faults;
+    cli.add_option("--ads-faults", faults,
+                   "Faults of the simulated ad network: load=P,show=P,nofill=P,seed=N (rates 0..1)");
 
     try {
         cli.parse(argc, argv);
@@ -75,6 +111,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (at == std::string::npos || at == 0 || !ParseFrame(c.substr(at + 1), f))
             return fail("--click expects ID@FRAME, got \"" + c + "\"");
         o.clicks.emplace_back(c.substr(0, at), f);
+    }
+    if (!faults.empty()) {
+        std::string error = ParseAdFaults(faults, o.adsFaults);
+        if (!error.empty()) return fail("--ads-faults " + error + ", got \"" + faults + "\"");
     }
     if (o.demo) o.headless = true;
     return {o, 0};

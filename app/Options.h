@@ -29,6 +29,11 @@ struct Options {
     std::string playSong;  // a sound file played from the first frame (checks the audio engine)
     std::string audioOut;  // WAV file of everything mixed, in pull mode
     bool quiet = false;
+    std::string ads = "sim";  // off | sim: the simulated ad network
+    struct AdFaults {
+        float load = 0, show = 0, nofill = 0;  // rates from 0 to 1
+        std::optional<uint32_t> seed;          // default: --seed
+    } adsFaults;
 };
 
 struct ParseResult {

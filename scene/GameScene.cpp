@@ -24,6 +24,7 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "scene/AdsObjects.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
 #include "platform/ui/UiInput.h"
@@ -51,6 +52,7 @@ void BuildPersistent(Scene& s) {
         catalogue.songs = LoadSongSet(DataDir() / "songs");
         OfferLibrarySongs(catalogue);
     }
+    BuildAdsManager(s);
 }
 
 void BuildLayers(Scene& s) {
@@ -156,6 +158,7 @@ void Install(platform::Host& host, const Setup& setup) {
     render.drawEveryFrame = !setup.headless;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    InstallAdNetwork(host, setup.ads);
     host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {
         game::GuiManager* gui = game::GuiManager::instance();
         if (!gui) return;
@@ -178,7 +181,8 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
-        input->SetClickHandler([](const std::string& id) {
+        input->SetClickHandler([&host](const std::string& id) {
+            if (RouteAdClick(host, id)) return;
             if (game::GuiManager* gui = game::GuiManager::instance()) {
                 gui->OnButtonClick(id);
             } else {
@@ -191,6 +195,7 @@ void Install(platform::Host& host, const Setup& setup) {
     InstallLevelState(host);
     InstallHeroState(host);
     InstallMusicStateSections(host);
+    InstallAdsStateSection(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "scene/AdsObjects.h"
+
 namespace platform {
 class Host;
 }
@@ -18,6 +20,7 @@ struct Setup {
     std::string musicDir;
     std::string screenshot;
     long long screenshotAt = -1;
+    AdsSetup ads;  // off unless asked for (the executable asks for the simulated network)
 };
 
 void Install(platform::Host& host, const Setup& setup);

@@ -1,5 +1,6 @@
 #include "game/frontend/GuiManager.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
 #include "game/level/BlockChunk.h"
@@ -86,16 +87,43 @@ void GuiManager::OnButtonClick(std::string_view id) {
         BlockChunk::T_FIRST_TIME = 1;
         gm->GameRestart();
     } else if (id == "btn-go-retry") {
-        // With no advert network the retry runs at once, as when no interstitial is ready.
-        ShowGameOver(false);
-        LevelReset();
-        gm->GameRestart();
+        StartAdFlow(id);
+    } else if (id == "btn-continue" || id == "btn-continue-watch") {
+        StartAdFlow(id);
     } else if (id == "btn-continue-spend") {
         gm->Continue(true);
     } else if (id == "btn-continue-close") {
         gm->Continue(false);
     } else {
         platform::Log::Warning("unknown button id \"" + std::string(id) + "\" ignored");
+    }
+}
+
+// The ad flows of the retry and continue buttons. The continuations look the managers up when
+// they run: a rewarded one runs 0.5 s after the reward, by when the scene may have changed.
+void GuiManager::StartAdFlow(std::string_view id) {
+    auto retry = [] {
+        if (GuiManager* gui = instance()) gui->ShowGameOver(false);
+        LevelReset();
+        if (GameManager* gm = GameManager::instance()) gm->GameRestart();
+    };
+    auto resume = [] {
+        GuiManager* gui = instance();
+        if (gui && gui->screenGameOver) gui->screenGameOver->SetActive(false);
+        if (GameManager* gm = GameManager::instance()) {
+            gm->AddLives(1);
+            gm->Continue(true);  // spends the life just earned and resumes the run
+        }
+    };
+    AdsManager* ads = AdsManager::instance();
+    if (id == "btn-go-retry") {
+        if (ads) {
+            ads->ShowInterstitialAd(retry);
+        } else {
+            retry();  // no ads manager: as when no interstitial is ready
+        }
+    } else if (ads) {
+        ads->ShowRewardedAd(resume);
     }
 }
 

@@ -44,6 +44,8 @@ public:
 
 private:
     void Show(const char* name);
+    // Retry after an interstitial; continue after a rewarded ad.
+    void StartAdFlow(std::string_view id);
     std::string screen_ = "hud";
 };
 

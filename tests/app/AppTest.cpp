@@ -66,7 +66,7 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
     for (int run = 0; run < 2; ++run) {
         fs::path trace = TempFile("t" + std::to_string(run) + ".jsonl");
         fs::path dump = TempFile("s" + std::to_string(run) + ".json");
-        app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--seed", "3", "--frames", "400", "--click",
+        app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames", "400", "--click",
                                     "btnPortadaPlay@30", "--touch-at", "60,90,200", "--trace", trace.string(),
                                     "--dump-state", dump.string()});
         ASSERT_TRUE(r.options);
