@@ -28,6 +28,9 @@ public:
         int runsStarted = 0;   // touches that started a run (also after a continue)
         int retries = 0;       // retry presses after a game over
         long long touches = 0; // jumps requested during runs
+        int adsClosed = 0;     // full-screen ads closed with their close button
+        int adTaps = 0;        // taps on an ad's card
+        int rewardedAsked = 0; // rewarded continues asked for (watch or continue buttons)
     };
 
     explicit AutoplayBot(BotSettings settings = {}) : settings_(settings) {}
@@ -41,6 +44,12 @@ public:
 
 private:
     bool DecideJump();
+    // Full-screen ads: waits, taps every other one, closes each as soon as it allows (a
+    // rewarded one once its reward is earned). True while ads keep the bot from playing.
+    bool CopeWithAds(platform::Host& host);
+    // A rewarded continue is worth asking for: rewarded ads are on and one is loaded, and none
+    // was asked for since the last scene load.
+    bool RewardedContinueOffered(platform::Host& host) const;
     void Click(platform::Host& host, const char* id);
 
     BotSettings settings_;
@@ -49,6 +58,11 @@ private:
     long long screenSince_ = -1;  // frame at which the current screen or state was first seen
     int lastScreenKey_ = -1;
     long long nextDecision_ = 0;
+    long long adHoldUntil_ = 0;  // no presses before this frame (an ad just went or is coming)
+    bool adSeen_ = false;        // a full-screen ad was up in the last frame
+    bool adTapped_ = false;
+    int adsSeen_ = 0;
+    int rewardedLoad_ = -1;      // scene load in which a rewarded continue was last asked for
 };
 
 }  // namespace app

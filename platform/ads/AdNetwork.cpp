@@ -331,6 +331,7 @@ void AdNetwork::FrameBegin(Host& host) {
     overlay_->OutputSize(host, w, h);
 
     // The showing ad takes the pointer: a press closes it (once allowed) or taps its card.
+    bool taken = d.showing != nullptr;  // the press that closes the ad is the ad's too
     if (d.showing && pointer.pressed) {
         if (overlay_->HitClose(pointer.position, w, h)) {
             CloseShowing();
@@ -338,7 +339,7 @@ void AdNetwork::FrameBegin(Host& host) {
             ClickShowing();
         }
     }
-    if (d.showing) {
+    if (taken) {
         pointer.pressed = false;
         pointer.held = false;
     }
