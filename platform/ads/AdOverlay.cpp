@@ -69,7 +69,8 @@ void AdOverlay::Build(Scene& s) {
     cardImage_.Reset(&Fill(card, Color::Hex(0x3b2d7a), z + 1));
     card_.Reset(card.GetComponent<UiRect>());
     tag_.Reset(
-        &Label(s, "AdTag", &card.transform(), {-330, 215}, 22, Color::Hex(0xffe9a6), z + 2, {120, 34}));
+        &Label(s, "AdTag", &card.transform(), {-200, 215}, 22, Color::Hex(0xffe9a6), z + 2, {380, 34}));
+    tag_->alignment = TextAnchor::Left;
     tag_->text = "AD";
     headline_.Reset(&Label(s, "AdHeadline", &card.transform(), {0, 90}, 52, Color::white(), z + 2));
     body_.Reset(&Label(s, "AdBody", &card.transform(), {0, 10}, 28, Color::Hex(0xe4e0ff), z + 2));
@@ -82,11 +83,12 @@ void AdOverlay::Build(Scene& s) {
         &Label(s, "AdCloseLabel", &close.transform(), {0, 0}, 34, Color::white(), z + 4, {64, 64}));
     closeLabel_->text = "X";
 
-    // The banner: the standard 320 x 50 strip at twice the density, on the bottom edge.
-    GameObject& banner = Rect(s, "AdBanner", &root.transform(), {0.5f, 0}, {0, 0}, {640, 100});
-    bannerImage_.Reset(&Fill(banner, Color::Hex(0x3b2d7a, 0.95f), z - 10));
+    // The banner: the standard 320 x 50 strip at a phone's density, on the bottom edge, far
+    // from the HUD's score and buttons along the top.
+    GameObject& banner = Rect(s, "AdBanner", &root.transform(), {0.5f, 0}, {0, 0}, {560, 80});
+    bannerImage_.Reset(&Fill(banner, Color::Hex(0x3b2d7a), z - 10));
     bannerText_.Reset(
-        &Label(s, "AdBannerText", &banner.transform(), {0, 0}, 26, Color::white(), z - 9, {620, 90}));
+        &Label(s, "AdBannerText", &banner.transform(), {0, 0}, 26, Color::white(), z - 9, {540, 70}));
     banner_.Reset(&banner);
 }
 
@@ -108,7 +110,7 @@ void AdOverlay::Present(Scene& scene, const View& v) {
     }
     if (banner_->activeSelf() != v.banner) banner_->SetActive(v.banner);
     if (v.banner) {
-        bannerImage_->color = Color::Hex(v.bannerCreative.colour, 0.95f);
+        bannerImage_->color = Color::Hex(v.bannerCreative.colour);
         bannerText_->text = "AD  " + v.bannerCreative.headline;
     }
 }
