@@ -35,7 +35,7 @@ struct Body {
     float accel = 0;    // drive force / mass
     float gravity = 0;  // world gravity × gravity scale (negative: down)
     float drag = 0;
-    float jumpV = 0;  // vertical speed right after a jump
+    float jumpV = 0;    // vertical speed right after a jump
 };
 
 struct Outcome {
@@ -55,9 +55,7 @@ Masks LayerMasks() {
     return m;
 }
 
-bool Hits(Vec2 p, float r, int mask) {
-    return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr;
-}
+bool Hits(Vec2 p, float r, int mask) { return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr; }
 
 // Rolls the body forward the way its fixed steps move it (drive, cap, jump, then gravity and
 // drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
@@ -143,16 +141,11 @@ void AutoplayBot::OnFrame(platform::Host& host) {
     long long frame = host.time().frameCount;
 
     int key = 0;
-    if (screen == "portada")
-        key = 1;
-    else if (screen == "continue")
-        key = 2;
-    else if (screen == "gameover")
-        key = 3;
-    else if (state == "Waiting")
-        key = 4;
-    else if (state == "Live")
-        key = 5;
+    if (screen == "portada") key = 1;
+    else if (screen == "continue") key = 2;
+    else if (screen == "gameover") key = 3;
+    else if (state == "Waiting") key = 4;
+    else if (state == "Live") key = 5;
     if (key != lastScreenKey_) {
         lastScreenKey_ = key;
         screenSince_ = frame;
@@ -240,8 +233,7 @@ bool AutoplayBot::CopeWithAds(platform::Host& host) {
         tap(x, y);
         adTapped_ = true;
         stats_.adTaps += 1;
-    } else if (network->closable() && rewardDone && network->shownFor() > 0.3f &&
-               network->CloseButtonCentre(x, y)) {
+    } else if (network->closable() && rewardDone && network->shownFor() > 0.3f && network->CloseButtonCentre(x, y)) {
         tap(x, y);
         stats_.adsClosed += 1;
     }
@@ -275,8 +267,7 @@ bool AutoplayBot::DecideJump() {
     const int delays[] = {latency + 5, latency + 10, latency + 18, -1};  // wait a little, or not at all
     float leftEdge = -1e9f;
     if (platform::Transform* cam = game::CameraFollow::MainCameraTransform())
-        if (game::CameraFollow* cf = game::CameraFollow::instance())
-            leftEdge = cam->position().x - cf->camHorzExtent();
+        if (game::CameraFollow* cf = game::CameraFollow::instance()) leftEdge = cam->position().x - cf->camHorzExtent();
     // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
     const float camSpeed = 125;
     const Masks masks = LayerMasks();

@@ -15,22 +15,22 @@ class ScriptedInput;
 namespace app {
 
 struct BotSettings {
-    int heroesConsidered = 3;  // the rightmost heroes whose paths are rolled forward
-    float horizon = 1.0f;      // seconds looked ahead
-    float step = 0.02f;        // seconds per step of the prediction: the physics step
-    int decideEvery = 2;       // frames between two decisions while nothing is near
-    int uiDelayFrames = 20;    // frames a screen stays up before the bot presses its button
+    int heroesConsidered = 3;   // the rightmost heroes whose paths are rolled forward
+    float horizon = 1.0f;       // seconds looked ahead
+    float step = 0.02f;         // seconds per step of the prediction: the physics step
+    int decideEvery = 2;        // frames between two decisions while nothing is near
+    int uiDelayFrames = 20;     // frames a screen stays up before the bot presses its button
 };
 
 class AutoplayBot {
 public:
     struct Stats {
-        int runsStarted = 0;    // touches that started a run (also after a continue)
-        int retries = 0;        // retry presses after a game over
-        long long touches = 0;  // jumps requested during runs
-        int adsClosed = 0;      // full-screen ads closed with their close button
-        int adTaps = 0;         // taps on an ad's card
-        int rewardedAsked = 0;  // rewarded continues asked for (watch or continue buttons)
+        int runsStarted = 0;   // touches that started a run (also after a continue)
+        int retries = 0;       // retry presses after a game over
+        long long touches = 0; // jumps requested during runs
+        int adsClosed = 0;     // full-screen ads closed with their close button
+        int adTaps = 0;        // taps on an ad's card
+        int rewardedAsked = 0; // rewarded continues asked for (watch or continue buttons)
     };
 
     explicit AutoplayBot(BotSettings settings = {}) : settings_(settings) {}
@@ -62,7 +62,7 @@ private:
     bool adSeen_ = false;        // a full-screen ad was up in the last frame
     bool adTapped_ = false;
     int adsSeen_ = 0;
-    int rewardedLoad_ = -1;  // scene load in which a rewarded continue was last asked for
+    int rewardedLoad_ = -1;      // scene load in which a rewarded continue was last asked for
 };
 
 }  // namespace app
