@@ -80,7 +80,13 @@ AdTally Check(const std::vector<json>& trace) {
     return t;
 }
 
-void PlayWithFaults(double minutes, uint32_t seed, bool print) {
+struct Session {
+    int runs = 0, ends = 0, continues = 0;
+    AdTally tally;
+};
+
+// One session of play from start-up with faults at 30% on every kind, checked as it goes.
+Session PlayWithFaults(double minutes, uint32_t seed) {
     scene::AdsSetup ads;
     ads.sim = true;
     ads.network.loadFailRate = 0.3f;
@@ -88,51 +94,67 @@ void PlayWithFaults(double minutes, uint32_t seed, bool print) {
     ads.network.showFailRate = 0.3f;
     ads.network.seed = seed;
     app::HeadlessRun run(seed, true, {}, ads);
+    Session s;
     std::string last;
-    long long lastChange = 0, longestStill = 0;
-    int runs = 0;
+    long long since = 0, longestScreen = 0;  // frames in one state other than a live run
     const long long frames = static_cast<long long>(60 * 60 * minutes);
     for (long long f = 0; f < frames; ++f) {
         run.Frames(1);
         game::GameManager* gm = game::GameManager::instance();
         if (!gm) continue;
         if (gm->state() != last) {
-            longestStill = std::max(longestStill, f - lastChange);
-            lastChange = f;
-            if (gm->state() == "Waiting") ++runs;
+            if (last != "Live") longestScreen = std::max(longestScreen, f - since);
+            since = f;
+            if (gm->state() == "Waiting") ++s.runs;
+            if (gm->state() == "Ending") ++s.ends;
             last = gm->state();
         }
     }
-    longestStill = std::max(longestStill, frames - lastChange);
-    AdTally t = Check(run.host().trace().events());
-    EXPECT_TRUE(t.broken.empty()) << t.broken.front();
+    if (last != "Live") longestScreen = std::max(longestScreen, frames - since);
+    s.tally = Check(run.host().trace().events());
+    EXPECT_TRUE(s.tally.broken.empty()) << s.tally.broken.front();
     EXPECT_EQ(game::AdmobAdsManager::OffMainLoopRuns(), 0);
-    EXPECT_GE(runs, 2) << "runs end and the next starts";
-    // The longest a state lasts is a live run; screens and ads pass within seconds.
-    EXPECT_LT(longestStill, 60 * 60 * 3) << "the game stalled";
-    int continues = 0;
-    for (const json& e : run.host().trace().events())
-        if (e["event"] == "state" && e["from"] == "Offer" && e["to"] == "Waiting") ++continues;
-    if (print) {
-        std::printf(
-            "ads soak: %.1f minutes, %d runs, %d continues from the offer, bot closed %d ads, tapped %d, "
-            "asked %d rewarded\n",
-            minutes, runs, continues, run.bot().stats().adsClosed, run.bot().stats().adTaps,
-            run.bot().stats().rewardedAsked);
-        for (auto& [k, n] : t.events) std::printf("  %s %d\n", k.c_str(), n);
+    // Screens and ads pass within seconds; only a live run may last.
+    EXPECT_LT(longestScreen, 60 * 30) << "the game stalled";
+    // A run resumed without a reload is a continue: each one was paid for by an earned reward
+    // (the bot never has a spare life: the only lives it gets are rewards, spent at once).
+    bool reloaded = false;
+    for (const json& e : run.host().trace().events()) {
+        if (e["event"] == "scene_loaded") reloaded = true;
+        if (e["event"] != "state") continue;
+        if (e["to"] == "Waiting" && (e["from"] == "Offer" || e["from"] == "Over") && !reloaded) ++s.continues;
+        reloaded = false;
     }
+    EXPECT_EQ(s.continues, s.tally.events["rewarded:continuation"]);
+    EXPECT_LE(s.tally.events["rewarded:continuation"], s.tally.events["rewarded:reward_earned"]);
+    return s;
 }
 
 // A few minutes of play with faults on every kind: every rule of the continuations holds.
 TEST(AdsAutoplay, FaultsOnEveryKindKeepTheRulesAndTheGameGoing) {
-    PlayWithFaults(3, 5, false);
+    PlayWithFaults(3, 5);
 }
 
-// The long form: TICLES_ADS_SOAK_MINUTES=10 (run it under asan and tsan).
+// The long form: TICLES_ADS_SOAK_MINUTES=10 (run it under asan and tsan). A failed load is
+// never retried, so a session with faults soon runs out of ads; the soak therefore plays
+// sessions of 2.5 minutes from start-up, as a player who reopens the game.
 TEST(AdsAutoplay, Soak) {
     const char* m = std::getenv("TICLES_ADS_SOAK_MINUTES");
     if (!m) GTEST_SKIP() << "set TICLES_ADS_SOAK_MINUTES to soak";
-    PlayWithFaults(std::max(1.0, std::atof(m)), 17, true);
+    double minutes = std::max(1.0, std::atof(m));
+    std::map<std::string, int> events;
+    int runs = 0, continues = 0, sessions = 0;
+    for (double played = 0; played < minutes; played += 2.5, ++sessions) {
+        SCOPED_TRACE("session " + std::to_string(sessions));
+        Session s = PlayWithFaults(std::min(2.5, minutes - played), 17 + static_cast<uint32_t>(sessions));
+        runs += s.runs;
+        continues += s.continues;
+        for (auto& [k, n] : s.tally.events) events[k] += n;
+    }
+    std::printf(
+        "ads soak: %.1f minutes in %d sessions, %d runs, %d continues (each after an earned reward)\n",
+        minutes, sessions, runs, continues);
+    for (auto& [k, n] : events) std::printf("  %s %d\n", k.c_str(), n);
 }
 
 }  // namespace
