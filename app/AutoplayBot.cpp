@@ -158,22 +158,14 @@ void AutoplayBot::OnFrame(platform::Host& host) {
             return;
         case 2:
             if (settled && gm->lives <= 0 && RewardedContinueOffered(host)) {
-                Click(host, "btn-continue-watch");
-                rewardedLoad_ = host.scene().loadCount();
-                stats_.rewardedAsked += 1;
-                adHoldUntil_ = frame + settings_.uiDelayFrames;
-                screenSince_ = frame;
+                AskRewarded(host, "btn-continue-watch");
             } else if (settled) {
                 Click(host, "btn-continue-close"), screenSince_ = frame;
             }
             return;
         case 3:
             if (settled && RewardedContinueOffered(host)) {
-                Click(host, "btn-continue");
-                rewardedLoad_ = host.scene().loadCount();
-                stats_.rewardedAsked += 1;
-                adHoldUntil_ = frame + settings_.uiDelayFrames;
-                screenSince_ = frame;
+                AskRewarded(host, "btn-continue");
             } else if (settled) {
                 Click(host, "btn-go-retry");
                 stats_.retries += 1;
@@ -238,6 +230,15 @@ bool AutoplayBot::CopeWithAds(platform::Host& host) {
         stats_.adsClosed += 1;
     }
     return true;
+}
+
+void AutoplayBot::AskRewarded(platform::Host& host, const char* id) {
+    long long frame = host.time().frameCount;
+    Click(host, id);
+    rewardedLoad_ = host.scene().loadCount();
+    stats_.rewardedAsked += 1;
+    adHoldUntil_ = frame + settings_.uiDelayFrames;  // the ad opens in the next frame or two
+    screenSince_ = frame;
 }
 
 bool AutoplayBot::RewardedContinueOffered(platform::Host& host) const {

@@ -50,6 +50,7 @@ private:
     // A rewarded continue is worth asking for: rewarded ads are on and one is loaded, and none
     // was asked for since the last scene load.
     bool RewardedContinueOffered(platform::Host& host) const;
+    void AskRewarded(platform::Host& host, const char* id);
     void Click(platform::Host& host, const char* id);
 
     BotSettings settings_;

@@ -169,29 +169,31 @@ void AdmobAdsManager::ShowInterstitialAd(Continuation action) {
     }
 }
 
-void AdmobAdsManager::Opened(AdKind kind, const char* message) {
-    isAdShowing = true;
-    Log::Info(message);
-    Trace(kind, "opened");
+// The four events every full-screen kind handles alike: paid, impression, click, opened.
+void AdmobAdsManager::RegisterCommon(platform::ads::FullScreenAd& ad, AdKind kind, const char* name) {
+    std::string what = name;
+    ad.OnAdPaid(OnMain<AdValue>([what, kind](AdmobAdsManager& self, AdValue v) {
+        Log::Info(Paid(what.c_str(), v));
+        self.Trace(kind, "paid");
+    }));
+    ad.OnAdImpressionRecorded(OnMain([what, kind](AdmobAdsManager& self) {
+        Log::Info(what + " recorded an impression.");
+        self.Trace(kind, "impression");
+    }));
+    ad.OnAdClicked(OnMain([what, kind](AdmobAdsManager& self) {
+        Log::Info(what + " was clicked.");
+        self.Trace(kind, "clicked");
+    }));
+    ad.OnAdFullScreenContentOpened(OnMain([what, kind](AdmobAdsManager& self) {
+        self.isAdShowing = true;
+        Log::Info(what + " full screen content opened.");
+        self.Trace(kind, "opened");
+    }));
 }
 
 void AdmobAdsManager::Inter_RegisterEventHandlers(platform::ads::InterstitialAd& ad, Continuation action) {
     auto shared = std::make_shared<Continuation>(std::move(action));
-    ad.OnAdPaid(OnMain<AdValue>([](AdmobAdsManager& self, AdValue v) {
-        Log::Info(Paid("Interstitial ad", v));
-        self.Trace(AdKind::Interstitial, "paid");
-    }));
-    ad.OnAdImpressionRecorded(OnMain([](AdmobAdsManager& self) {
-        Log::Info("Interstitial ad recorded an impression.");
-        self.Trace(AdKind::Interstitial, "impression");
-    }));
-    ad.OnAdClicked(OnMain([](AdmobAdsManager& self) {
-        Log::Info("Interstitial ad was clicked.");
-        self.Trace(AdKind::Interstitial, "clicked");
-    }));
-    ad.OnAdFullScreenContentOpened(OnMain([](AdmobAdsManager& self) {
-        self.Opened(AdKind::Interstitial, "Interstitial ad full screen content opened.");
-    }));
+    RegisterCommon(ad, AdKind::Interstitial, "Interstitial ad");
     ad.OnAdFullScreenContentClosed(OnMain([shared](AdmobAdsManager& self) {
         self.isAdShowing = false;
         Log::Info("Interstitial ad full screen content closed.");
@@ -248,21 +250,7 @@ void AdmobAdsManager::ShowAppOpenAd() {
 }
 
 void AdmobAdsManager::Open_RegisterEventHandlers(platform::ads::AppOpenAd& ad) {
-    ad.OnAdPaid(OnMain<AdValue>([](AdmobAdsManager& self, AdValue v) {
-        Log::Info(Paid("App open ad", v));
-        self.Trace(AdKind::AppOpen, "paid");
-    }));
-    ad.OnAdImpressionRecorded(OnMain([](AdmobAdsManager& self) {
-        Log::Info("App open ad recorded an impression.");
-        self.Trace(AdKind::AppOpen, "impression");
-    }));
-    ad.OnAdClicked(OnMain([](AdmobAdsManager& self) {
-        Log::Info("App open ad was clicked.");
-        self.Trace(AdKind::AppOpen, "clicked");
-    }));
-    ad.OnAdFullScreenContentOpened(OnMain([](AdmobAdsManager& self) {
-        self.Opened(AdKind::AppOpen, "App open ad full screen content opened.");
-    }));
+    RegisterCommon(ad, AdKind::AppOpen, "App open ad");
     ad.OnAdFullScreenContentClosed(OnMain([](AdmobAdsManager& self) {
         self.isAdShowing = false;
         self.Trace(AdKind::AppOpen, "closed");
@@ -315,21 +303,7 @@ void AdmobAdsManager::ShowRewardedAd(Continuation done) {
 }
 
 void AdmobAdsManager::Reward_RegisterEventHandlers(platform::ads::RewardedAd& ad) {
-    ad.OnAdPaid(OnMain<AdValue>([](AdmobAdsManager& self, AdValue v) {
-        Log::Info(Paid("Rewarded ad", v));
-        self.Trace(AdKind::Rewarded, "paid");
-    }));
-    ad.OnAdImpressionRecorded(OnMain([](AdmobAdsManager& self) {
-        Log::Info("Rewarded ad recorded an impression.");
-        self.Trace(AdKind::Rewarded, "impression");
-    }));
-    ad.OnAdClicked(OnMain([](AdmobAdsManager& self) {
-        Log::Info("Rewarded ad was clicked.");
-        self.Trace(AdKind::Rewarded, "clicked");
-    }));
-    ad.OnAdFullScreenContentOpened(OnMain([](AdmobAdsManager& self) {
-        self.Opened(AdKind::Rewarded, "Rewarded ad full screen content opened.");
-    }));
+    RegisterCommon(ad, AdKind::Rewarded, "Rewarded ad");
     ad.OnAdFullScreenContentClosed(OnMain([](AdmobAdsManager& self) {
         self.isAdShowing = false;
         self.Trace(AdKind::Rewarded, "closed");

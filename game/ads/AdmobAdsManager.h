@@ -76,7 +76,7 @@ private:
     void Reward_RegisterEventHandlers(platform::ads::RewardedAd& ad);
     void LoadOpen(bool showAfter);
     void Trace(platform::ads::AdKind kind, const char* event, const std::string& error = {}) const;
-    void Opened(platform::ads::AdKind kind, const char* message);
+    void RegisterCommon(platform::ads::FullScreenAd& ad, platform::ads::AdKind kind, const char* name);
     void RunContinuation(platform::ads::AdKind kind, const Continuation& c) const;
 
     std::shared_ptr<Relay> relay_;

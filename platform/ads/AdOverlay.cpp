@@ -131,20 +131,21 @@ bool AdOverlay::HitCard(Vec2 p, int w, int h) const {
     return card_ && card_->Resolve(w, h).Contains(p) && !HitClose(p, w, h);
 }
 
-bool AdOverlay::CloseCentre(float& x, float& y) const {
-    if (!close_) return false;
-    ScreenRect r = close_->Resolve(width_, height_);
+namespace {
+bool Centre(const Ref<UiRect>& rect, int w, int h, float& x, float& y) {
+    if (!rect) return false;
+    ScreenRect r = rect->Resolve(w, h);
     x = r.x + r.w / 2;
     y = r.y + r.h / 2;
     return true;
 }
+}  // namespace
 
+bool AdOverlay::CloseCentre(float& x, float& y) const {
+    return Centre(close_, width_, height_, x, y);
+}
 bool AdOverlay::CardCentre(float& x, float& y) const {
-    if (!card_) return false;
-    ScreenRect r = card_->Resolve(width_, height_);
-    x = r.x + r.w / 2;
-    y = r.y + r.h / 2;
-    return true;
+    return Centre(card_, width_, height_, x, y);
 }
 
 }  // namespace platform::ads
