@@ -6,7 +6,9 @@
 
 #include "game/ads/AdsDataSO.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UiRect.h"
 #include "tests/game/ads/AdsFixture.h"
 
 namespace {
@@ -172,6 +174,21 @@ TEST(AdsFlow, EveryLoadAsksForTheBannerTwiceOneSecondApart) {
     EXPECT_NEAR(at[3] - at[2], 60, 1);
     EXPECT_TRUE(f.adapter()._bannerView && f.adapter()._bannerView->visible());
     EXPECT_TRUE(f.network().bannerVisible());
+
+    // The strip stays clear of the HUD.
+    platform::GameObject* banner = f.host.scene().Find("AdBanner");
+    platform::GameObject* hud = f.host.scene().Find("Hud");
+    ASSERT_TRUE(banner && hud);
+    platform::ScreenRect b = banner->GetComponent<platform::UiRect>()->Resolve(1280, 720);
+    int checked = 0;
+    for (platform::Transform* t : hud->transform().children()) {
+        auto* r = t->gameObject().GetComponent<platform::UiRect>();
+        if (!r) continue;
+        platform::ScreenRect h = r->Resolve(1280, 720);
+        EXPECT_TRUE(h.y + h.h <= b.y || h.x + h.w <= b.x || h.x >= b.x + b.w) << t->gameObject().name();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(AdsFlow, TheIdleInterstitialCountsGameTimeAndShowsDespiteATouchOnItsFrame) {

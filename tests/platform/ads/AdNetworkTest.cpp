@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Host.h"
 
 namespace {
@@ -194,6 +196,36 @@ TEST(AdNetwork, UnitIdentifiersFollowTheNetworkFormat) {
          {"", "sim-app-pub-0123456789012345", "sim-app-pub-012345678901234/0123456789",
           "sim-app-pub-0123456789012345/012345678x", "xim-app-pub-0123456789012345/0123456789"})
         EXPECT_FALSE(AdNetwork::IsValidUnitId(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+struct Owner final : platform::VoiceOwner {
+    platform::VoiceParams CurrentParams() const override { return {}; }
+};
+
+// Ducking scales what reaches the output and leaves the voice's own samples (which the beat
+// detector reads) as they were.
+TEST(AdDucking, OutputGainScalesTheMixNotTheVoiceRing) {
+    platform::Mixer mixer(48000);
+    auto clip = platform::AudioClip::FromSamples("half", std::vector<float>(48000 * 2, 0.5f), 2, 48000);
+    ASSERT_TRUE(clip);
+    Owner owner;
+    int voice = mixer.AcquireVoice(&owner);
+    mixer.SyncParams();
+    ASSERT_TRUE(mixer.Play(voice, clip));
+    std::vector<float> out(2 * 256);
+    mixer.SetOutputGain(0.2f);
+    mixer.Mix(out.data(), 256);
+    EXPECT_NEAR(out[300], 0.1f, 1e-4);
+    float ring = 0;
+    mixer.ReadOutput(voice, 0, &ring, 1);
+    EXPECT_NEAR(ring, 0.5f, 1e-4);
+    mixer.SetOutputGain(1);
+    mixer.Mix(out.data(), 256);
+    EXPECT_NEAR(out[300], 0.5f, 1e-4);
 }
 
 }  // namespace
