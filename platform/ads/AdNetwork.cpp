@@ -375,8 +375,6 @@ void AdNetwork::FrameBegin(Host& host) {
     overlay_->Present(host.scene(), view);
 }
 
-void AdNetwork::SceneUnloading(Host&) {}
-
 bool AdNetwork::fullScreenShowing() const {
     return impl_->showing != nullptr;
 }

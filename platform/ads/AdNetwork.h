@@ -74,7 +74,6 @@ public:
 
     // Frame step 1, after the input services and before the UI's hit-testing.
     void FrameBegin(Host& host) override;
-    void SceneUnloading(Host& host) override;
 
     // --- What is on the screen (frame loop) ---
     bool fullScreenShowing() const;

@@ -115,13 +115,13 @@ void AdOverlay::Present(Scene& scene, const View& v) {
     }
 }
 
-void AdOverlay::OutputSize(Host& host, int& width, int& height) const {
+void AdOverlay::OutputSize(Host& host, int& width, int& height) {
     if (auto* r = host.GetService<Renderer>()) {
         width = r->width();
         height = r->height();
     }
-    const_cast<AdOverlay*>(this)->width_ = width;
-    const_cast<AdOverlay*>(this)->height_ = height;
+    width_ = width;
+    height_ = height;
 }
 
 bool AdOverlay::HitClose(Vec2 p, int w, int h) const {

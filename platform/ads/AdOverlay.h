@@ -34,7 +34,8 @@ public:
 
     // Brings the objects in line with `view` (builds them the first time something shows).
     void Present(Scene& scene, const View& view);
-    void OutputSize(Host& host, int& width, int& height) const;
+    // The output's size in pixels (1280 x 720 without a renderer); kept for CloseCentre and CardCentre.
+    void OutputSize(Host& host, int& width, int& height);
     bool HitClose(Vec2 p, int width, int height) const;
     bool HitCard(Vec2 p, int width, int height) const;
     bool CloseCentre(float& x, float& y) const;

@@ -93,7 +93,11 @@ Session PlayWithFaults(double minutes, uint32_t seed) {
     ads.network.noFillRate = 0.3f;
     ads.network.showFailRate = 0.3f;
     ads.network.seed = seed;
-    app::HeadlessRun run(seed, true, {}, ads);
+    // A short-sighted bot: runs end sooner, so more of them (and more ad flows) fit the time.
+    app::BotSettings bot;
+    bot.horizon = 0.25f;
+    bot.decideEvery = 30;
+    app::HeadlessRun run(seed, true, bot, ads);
     Session s;
     std::string last;
     long long since = 0, longestScreen = 0;  // frames in one state other than a live run
@@ -137,16 +141,16 @@ TEST(AdsAutoplay, FaultsOnEveryKindKeepTheRulesAndTheGameGoing) {
 
 // The long form: TICLES_ADS_SOAK_MINUTES=10 (run it under asan and tsan). A failed load is
 // never retried, so a session with faults soon runs out of ads; the soak therefore plays
-// sessions of 2.5 minutes from start-up, as a player who reopens the game.
+// sessions of a minute from start-up, as a player who reopens the game.
 TEST(AdsAutoplay, Soak) {
     const char* m = std::getenv("TICLES_ADS_SOAK_MINUTES");
     if (!m) GTEST_SKIP() << "set TICLES_ADS_SOAK_MINUTES to soak";
     double minutes = std::max(1.0, std::atof(m));
     std::map<std::string, int> events;
     int runs = 0, continues = 0, sessions = 0;
-    for (double played = 0; played < minutes; played += 2.5, ++sessions) {
+    for (double played = 0; played < minutes; played += 1, ++sessions) {
         SCOPED_TRACE("session " + std::to_string(sessions));
-        Session s = PlayWithFaults(std::min(2.5, minutes - played), 17 + static_cast<uint32_t>(sessions));
+        Session s = PlayWithFaults(std::min(1.0, minutes - played), 17 + static_cast<uint32_t>(sessions));
         runs += s.runs;
         continues += s.continues;
         for (auto& [k, n] : s.tally.events) events[k] += n;
