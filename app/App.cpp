@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -21,6 +22,10 @@
 namespace app {
 
 namespace {
+// SIGINT or SIGTERM during a recording: the frame loop stops and the record is finished.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
+
 constexpr long long kDemoFrames = 60 * 60;        // one minute of play
 constexpr long long kDefaultHeadlessFrames = 600;
 
@@ -84,6 +89,9 @@ int Run(const Options& o) {
             return 1;
         } else {
             audio->SetSink([&record](const float* s, int n) { record->Write(s, n); });
+            stopSignal = 0;
+            std::signal(SIGINT, OnStopSignal);
+            std::signal(SIGTERM, OnStopSignal);
         }
     }
     platform::AudioSource* song = nullptr;
@@ -121,7 +129,7 @@ int Run(const Options& o) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     auto next = Clock::now();
-    for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested(); ++i) {
+    for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested() && !stopSignal; ++i) {
         host.RunFrame();
         if (song && (i + 1) % o.fps == 0) report(i + 1);
         if (!window || renderer->vsync()) continue;
@@ -135,6 +143,13 @@ int Run(const Options& o) {
     if (song && frames > 0 && frames % o.fps != 0) report(frames);
 
     int rc = 0;
+    if (record) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        audio->SetSink(nullptr);
+        record.reset();  // the header now states the full length
+        if (stopSignal) return 128 + stopSignal;
+    }
     if (!o.dumpState.empty() && !WriteState(host, o.dumpState)) rc = 1;
     if (o.demo) std::printf("%s\n", scene::Summary(host).c_str());
     return rc;

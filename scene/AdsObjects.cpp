@@ -6,6 +6,7 @@
 #include "game/ads/AdsDataSO.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/GDPR.h"
+#include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,7 @@ namespace {
 // Which configuration the next "AdsManager" is built with (set by InstallAdNetwork).
 bool adsOn = false;
 
-// What the house ads advertise: the songs still locked, then tips for play.
+// What the house ads advertise: the songs and skins still locked, then tips for play.
 std::vector<platform::ads::HouseAd> HouseAds() {
     std::vector<platform::ads::HouseAd> ads;
     if (auto* songs = game::SongsManager::Instance())
@@ -25,9 +26,13 @@ std::vector<platform::ads::HouseAd> HouseAds() {
             if (!s.unlocked)
                 ads.push_back({"New song: " + (s.title.empty() ? s.name : s.title),
                                "Catch the music pick-up in a run to unlock it", 0x5a2d82});
+    if (auto* skins = game::SkinsManager::Instance())
+        for (const game::SkinDTO& s : skins->skins)
+            if (!s.unlocked)
+                ads.push_back(
+                    {"New skin: " + s.name, "Skin pick-ups dress your balls in new colours", 0x2d8259});
     ads.push_back({"Split to win", "A ball that eats enough particles splits in two", 0x2d5a82});
     ads.push_back({"Mind the spikes", "One touch jumps every ball at once", 0x823a2d});
-    ads.push_back({"New skins", "Skin pick-ups dress your balls in new colours", 0x2d8259});
     return ads;
 }
 

@@ -24,14 +24,15 @@
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
 #include "scene/AdsObjects.h"
+#include "scene/Catalogues.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
-#include "platform/ui/UiInput.h"
 #include "scene/MusicObjects.h"
 #include "scene/Screens.h"
-#include "scene/SongSet.h"
 #include "scene/Showcase.h"
+#include "scene/SongSet.h"
 #include "scene/art/Art.h"
 
 namespace scene {
@@ -44,14 +45,7 @@ using platform::Scene;
 // Objects that live for the whole process: made on the first load, kept by their singletons.
 void BuildPersistent(Scene& s) {
     BuildSoundManager(s);
-
-    GameObject& songs = s.CreateObject("SongsManager");
-    auto& catalogue = songs.AddComponent<game::SongsManager>();
-    // Only the first copy is kept (it survives reloads); later copies remove themselves.
-    if (!game::SongsManager::Instance()) {
-        catalogue.songs = LoadSongSet(DataDir() / "songs");
-        OfferLibrarySongs(catalogue);
-    }
+    BuildCatalogues(s);
     BuildAdsManager(s);
 }
 
@@ -195,6 +189,7 @@ void Install(platform::Host& host, const Setup& setup) {
     InstallLevelState(host);
     InstallHeroState(host);
     InstallMusicStateSections(host);
+    InstallCatalogueState(host);
     InstallAdsStateSection(host);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "scene/PickerScreens.h"
 
 namespace scene {
 
@@ -106,6 +107,9 @@ void BuildScreens(Scene& s) {
     Label(s, "txtGoBest", &goPanel.transform(), {0, 10}, "", 30, kSoft);
     Label(s, "txtGoNewBest", &goPanel.transform(), {0, -35}, "", 30, kButton);
     ButtonWithLabel(s, "btn-go-retry", &goPanel.transform(), {0, -120}, {280, 84}, "RETRY", kButton);
+
+    // Last, so that they cover every other screen.
+    BuildPickerScreens(s, *canvas);
 }
 
 }  // namespace scene

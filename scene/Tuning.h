@@ -51,4 +51,12 @@ inline constexpr int kPoolSpikes = 30;
 inline constexpr int kPoolRare = 3;
 inline constexpr int kPoolProps = 6;
 
+// --- Pickers (reference pixels of the 720-pixel-high interface) ---
+// Song rows are 84 high: a 100 pitch leaves a 16 gap and shows seven rows on the screen.
+inline constexpr float kSongRowPitch = 100;
+// The centred skin grows to 1.5 x its 150-pixel row; 170 keeps it clear of its neighbours.
+inline constexpr float kSkinRowPitch = 170;
+// A flick loses most of its speed in a second and rests within about two, about ten rows on.
+inline constexpr float kPickerDeceleration = 0.135f;
+
 }  // namespace scene::tuning

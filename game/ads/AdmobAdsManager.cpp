@@ -154,7 +154,7 @@ void AdmobAdsManager::LoadInterstitialAd() {
                     self.Trace(AdKind::Interstitial, "load_failed", ErrorText(error));
                     return;
                 }
-                Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
+                Log::Debug("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
                 self._interstitialAd = ad;
                 self.Trace(AdKind::Interstitial, "loaded");
             }));
@@ -173,20 +173,20 @@ void AdmobAdsManager::ShowInterstitialAd(Continuation action) {
 void AdmobAdsManager::RegisterCommon(platform::ads::FullScreenAd& ad, AdKind kind, const char* name) {
     std::string what = name;
     ad.OnAdPaid(OnMain<AdValue>([what, kind](AdmobAdsManager& self, AdValue v) {
-        Log::Info(Paid(what.c_str(), v));
+        Log::Debug(Paid(what.c_str(), v));
         self.Trace(kind, "paid");
     }));
     ad.OnAdImpressionRecorded(OnMain([what, kind](AdmobAdsManager& self) {
-        Log::Info(what + " recorded an impression.");
+        Log::Debug(what + " recorded an impression.");
         self.Trace(kind, "impression");
     }));
     ad.OnAdClicked(OnMain([what, kind](AdmobAdsManager& self) {
-        Log::Info(what + " was clicked.");
+        Log::Debug(what + " was clicked.");
         self.Trace(kind, "clicked");
     }));
     ad.OnAdFullScreenContentOpened(OnMain([what, kind](AdmobAdsManager& self) {
         self.isAdShowing = true;
-        Log::Info(what + " full screen content opened.");
+        Log::Debug(what + " full screen content opened.");
         self.Trace(kind, "opened");
     }));
 }
@@ -196,7 +196,7 @@ void AdmobAdsManager::Inter_RegisterEventHandlers(platform::ads::InterstitialAd&
     RegisterCommon(ad, AdKind::Interstitial, "Interstitial ad");
     ad.OnAdFullScreenContentClosed(OnMain([shared](AdmobAdsManager& self) {
         self.isAdShowing = false;
-        Log::Info("Interstitial ad full screen content closed.");
+        Log::Debug("Interstitial ad full screen content closed.");
         self.Trace(AdKind::Interstitial, "closed");
         self.LoadInterstitialAd();
         self.RunContinuation(AdKind::Interstitial, *shared);
@@ -225,7 +225,7 @@ void AdmobAdsManager::LoadOpen(bool showAfter) {
         appOpenAd.reset();
     }
     if (!Enabled(AdKind::AppOpen)) return;
-    Log::Info("Loading the app open ad.");
+    Log::Debug("Loading the app open ad.");
     Trace(AdKind::AppOpen, "requested");
     platform::ads::AppOpenAd::Load(
         adsData->OpenAppID(), platform::ads::AdRequest{},
@@ -237,7 +237,7 @@ void AdmobAdsManager::LoadOpen(bool showAfter) {
                     self.Trace(AdKind::AppOpen, "load_failed", ErrorText(error));
                     return;
                 }
-                Log::Info("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
+                Log::Debug("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
                 self.appOpenAd = ad;
                 self.Trace(AdKind::AppOpen, "loaded");
                 self.Open_RegisterEventHandlers(*ad);
@@ -272,7 +272,7 @@ void AdmobAdsManager::LoadRewardedAd() {
         _rewardedAd.reset();
     }
     if (!Enabled(AdKind::Rewarded)) return;
-    Log::Info("Loading the rewarded ad.");
+    Log::Debug("Loading the rewarded ad.");
     Trace(AdKind::Rewarded, "requested");
     platform::ads::RewardedAd::Load(
         adsData->RewardedID(), platform::ads::AdRequest{},
@@ -284,7 +284,7 @@ void AdmobAdsManager::LoadRewardedAd() {
                     self.Trace(AdKind::Rewarded, "load_failed", ErrorText(error));
                     return;
                 }
-                Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+                Log::Debug("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
                 self._rewardedAd = ad;
                 self.Trace(AdKind::Rewarded, "loaded");
             }));
@@ -308,7 +308,7 @@ void AdmobAdsManager::Reward_RegisterEventHandlers(platform::ads::RewardedAd& ad
         self.isAdShowing = false;
         self.Trace(AdKind::Rewarded, "closed");
         self.LoadRewardedAd();
-        Log::Info("Rewarded ad full screen content closed.");
+        Log::Debug("Rewarded ad full screen content closed.");
     }));
     ad.OnAdFullScreenContentFailed(OnMain<AdError>([](AdmobAdsManager& self, AdError e) {
         self.isAdShowing = false;

@@ -2,7 +2,8 @@
 // The only code that talks to the ads SDK: starts it, loads and shows the banner, the
 // interstitial, the app-open and the rewarded ad, keeps at most one loaded ad of each
 // full-screen kind, reloads a full-screen ad after every close and every failure to show, logs
-// every SDK event with a fixed message, and runs the continuations it is handed: after an
+// every SDK event with a fixed message (the information lines at debug level: a player need not
+// see them; the trace keeps them), and runs the continuations it is handed: after an
 // interstitial, and 0.5 s of real time after an earned reward.
 //
 // The SDK calls back on its worker thread. Every callback here only posts its work to the main

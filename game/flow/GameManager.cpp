@@ -64,7 +64,7 @@ void GameManager::OnMessage(std::string_view name) {
 }
 
 void GameManager::BootGame() {
-    platform::Log::Info("PRE LOAD");
+    platform::Log::Debug("PRE LOAD");
     if (GuiManager* gui = GuiManager::instance()) gui->ShowPreload(true);
     SetState("Loading");
 }
@@ -85,8 +85,11 @@ void GameManager::StartGame() {
         if (SoundManager* sound = SoundManager::instance()) sound->PlayMusic(song->audio);
 }
 
+bool GameManager::StartedThisFrame() const { return startFrame_ == platform::Time::frameCount(); }
+
 void GameManager::ChildStartGame() {
     flagReady = true;
+    startFrame_ = platform::Time::frameCount();
     SetState("Live");
     if (!onStartGame.empty()) onStartGame.Raise();
 }

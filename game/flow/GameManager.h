@@ -41,6 +41,9 @@ public:
 
     // Play enabled, first touch made, and the game not paused.
     bool running() const;
+    // This frame's touch started or resumed the run: it was made while the run was not yet live,
+    // whatever order this frame's updates run in.
+    bool StartedThisFrame() const;
     // One of "Loading", "Title", "Waiting", "Live", "Ending", "Offer", "Over".
     const std::string& state() const { return state_; }
 
@@ -76,6 +79,7 @@ private:
     void SetState(const char* to);
 
     std::string state_ = "Loading";
+    long long startFrame_ = -1;  // the frame of the touch that last started or resumed the run
     static inline std::string lastState_;  // across reloads, so that the trace shows each transition once
     platform::Event<int>::Token reloadToken_ = 0;
 };

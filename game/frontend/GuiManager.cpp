@@ -3,8 +3,12 @@
 #include "game/ads/AdsManager.h"
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
+#include "game/frontend/SkinsManager.h"
+#include "game/frontend/SongsManager.h"
+#include "game/frontend/VerticalImageSlider.h"
+#include "game/frontend/VerticalSongSlider.h"
 #include "game/level/BlockChunk.h"
-#include "game/level/BlockChunk.h"
+#include "game/music/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 
@@ -26,6 +30,19 @@ void GuiManager::Start() {
     text(txtGoScore, "txtGoScore");
     text(txtGoBest, "txtGoBest");
     text(txtGoNewBest, "txtGoNewBest");
+    find(skinsGUI, "GUISkins");
+    find(songsGUI, "GUISongs");
+    find(btnSongsMuteCheck, "panel-songs-mute-check");
+    if (SoundManager* sound = SoundManager::instance(); sound && btnSongsMuteCheck)
+        btnSongsMuteCheck->SetActive(sound->isMusicMute());
+    if (skinsGUI) skinsGUISlider.Reset(skinsGUI->GetComponentInChildren<VerticalImageSlider>());
+    if (songsGUI) songsGUISlider.Reset(songsGUI->GetComponentInChildren<VerticalSongSlider>());
+    if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider)
+        skinsGUISlider->SetSelected(skins->GetSelectedIndex());
+    if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider)
+        songsGUISlider->SetSelected(songs->GetSelectedIndex());
+    ShowPanel(skinsGUI.get(), false);
+    ShowPanel(songsGUI.get(), false);
     Show(screen_.c_str());
     isReady = true;
 }
@@ -90,6 +107,24 @@ void GuiManager::OnButtonClick(std::string_view id) {
         StartAdFlow(id);
     } else if (id == "btn-continue" || id == "btn-continue-watch") {
         StartAdFlow(id);
+    } else if (id == "btn-go-skins") {
+        ShowPanel(skinsGUI.get(), true);
+    } else if (id == "btn-go-songs") {
+        ShowPanel(songsGUI.get(), true);
+    } else if (id == "btn-panel-skins-close") {
+        ShowPanel(skinsGUI.get(), false);
+        // A locked skin in the middle is not taken: the catalogue keeps the selection.
+        if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider)
+            skins->SetSelectedIndex(skinsGUISlider->GetSelected());
+    } else if (id == "btn-panel-songs-close") {
+        ShowPanel(songsGUI.get(), false);
+        if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider)
+            songs->SetSelectedIndex(songsGUISlider->GetSelected());
+    } else if (id == "btn-panel-songs-mute") {
+        if (SoundManager* sound = SoundManager::instance()) {
+            sound->MuteMusic(!sound->isMusicMute());
+            if (btnSongsMuteCheck) btnSongsMuteCheck->SetActive(sound->isMusicMute());
+        }
     } else if (id == "btn-continue-spend") {
         gm->Continue(true);
     } else if (id == "btn-continue-close") {
@@ -125,6 +160,20 @@ void GuiManager::StartAdFlow(std::string_view id) {
     } else if (ads) {
         ads->ShowRewardedAd(resume);
     }
+}
+
+// The picker panels open and close at once; the panel's own opening animation comes with the
+// screens' animation controller.
+void GuiManager::ShowPanel(platform::GameObject* panel, bool show) {
+    if (panel) panel->SetActive(show);
+}
+
+void GuiManager::UnlockSkin(int i, const SkinDTO& o) {
+    if (skinsGUISlider) skinsGUISlider->UpdateSkin(i, o);
+}
+
+void GuiManager::UnlockSong(int i, const SongDTO& o) {
+    if (songsGUISlider) songsGUISlider->UpdateSong(i, o);
 }
 
 void GuiManager::LevelReset() {

@@ -13,11 +13,20 @@ class Text;
 
 namespace game {
 
+struct SkinDTO;
+struct SongDTO;
+class VerticalImageSlider;
+class VerticalSongSlider;
+
 class GuiManager : public platform::ComponentT<GuiManager> {
 public:
     // --- Screens, looked up by name before the first frame ---
     platform::Ref<platform::GameObject> screenPreload, screenPortada, screenHud, screenContinue, screenGameOver;
     platform::Ref<platform::Text> txtContinueLives, txtGoScore, txtGoBest, txtGoNewBest;
+    // The picker panels and their lists (visible when looked up; closed before the first frame).
+    platform::Ref<platform::GameObject> skinsGUI, songsGUI, btnSongsMuteCheck;
+    platform::Ref<VerticalImageSlider> skinsGUISlider;
+    platform::Ref<VerticalSongSlider> songsGUISlider;
 
     bool isReady = false;  // set once the screens are set up (before the first frame)
     static inline bool mouseOnSound = false;  // the pointer is over the HUD sound button
@@ -31,6 +40,9 @@ public:
     void ShowPortada(bool show);
     void ShowContinue(bool show, bool acept);
     void ShowGameOver(bool show);
+    // An entry was unlocked: its picker row shows it.
+    void UnlockSkin(int i, const SkinDTO& o);
+    void UnlockSong(int i, const SongDTO& o);
     // A UI control reports its identifier; unknown identifiers are logged and ignored.
     void OnButtonClick(std::string_view id);
     void OnButtonEnter(std::string_view id);
@@ -46,6 +58,7 @@ private:
     void Show(const char* name);
     // Retry after an interstitial; continue after a rewarded ad.
     void StartAdFlow(std::string_view id);
+    void ShowPanel(platform::GameObject* panel, bool show);
     std::string screen_ = "hud";
 };
 

@@ -5,6 +5,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/GameWorld.h"
+#include "game/frontend/SkinsManager.h"
 #include "game/hero/EffectManager.h"
 #include "game/hero/HeroMagnet.h"
 #include "game/hero/HeroManager.h"
@@ -80,9 +81,13 @@ void Hero::Awake() {
         tr->sortingLayerName = "Hero";
         tr->sortingOrder = -1;
     }
-    if (platform::Transform* v = Visual())
-        platform::Tween::ShakeScale(*v, Range(2.0f, 2.5f), Range(0.15f, 0.2f), 2, Range(60.0f, 80.0f))
-            .SetLoops(INT_MAX);
+    if (platform::Transform* v = Visual()) {
+        // Named draws: the order in which a call's arguments are evaluated is unspecified.
+        float duration = Range(2.0f, 2.5f);
+        float strength = Range(0.15f, 0.2f);
+        float randomness = Range(60.0f, 80.0f);
+        platform::Tween::ShakeScale(*v, duration, strength, 2, randomness).SetLoops(INT_MAX);
+    }
 }
 
 void Hero::OnEnable() {
@@ -167,7 +172,15 @@ void Hero::OnTriggerEnter2D(platform::Collider2D& other) {
 }
 
 void Hero::Morphosis() {
-    // The skin catalogue arrives with the front end; until then the template's look stays.
+    // Without a catalogue (tests of a bare hero) the template's look stays.
+    SkinsManager* skins = SkinsManager::instance();
+    const SkinDTO* skin = skins ? skins->GetSelectedSkin() : nullptr;
+    if (!skin) return;
+    if (tr) {
+        tr->startColor = skin->trail_color;
+        tr->endColor = {skin->trail_color.r, skin->trail_color.g, skin->trail_color.b, 0};
+    }
+    if (sr && skin->game_skin) sr->sprite = skin->game_skin;
 }
 
 void Hero::Freeze() {

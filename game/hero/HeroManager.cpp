@@ -39,7 +39,11 @@ void HeroManager::Awake() {
 
 void HeroManager::Update() {
     GameManager* gm = GameManager::instance();
-    if (!GuiManager::mouseOnSound && gm && gm->running() && platform::Input::GetPointerDown()) PlaySingle(sound_hop);
+    // The game manager updates first on this object: the touch that starts the run has already
+    // made it live, but it was not a hop.
+    if (!GuiManager::mouseOnSound && gm && gm->running() && !gm->StartedThisFrame() &&
+        platform::Input::GetPointerDown())
+        PlaySingle(sound_hop);
 }
 
 void HeroManager::OnMessage(std::string_view name) {

@@ -10,8 +10,9 @@ namespace platform {
 using audio_detail::SoundFile;
 
 namespace {
+// One line per bad file, naming it first: "notes.mp3: not an audio file".
 void Fail(const std::string& what, const std::string& why) {
-    Log::Error("cannot load sound " + what + ": " + why);
+    Log::Error(what + ": " + why);
 }
 }  // namespace
 
@@ -32,6 +33,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
         return nullptr;
     }
     const audio_detail::SoundInfo& info = file->info();
+    // A truncated or streamed Ogg does not say how long it is: find out once, here, so that
+    // streaming loops where the data really ends.
+    if (!info.lengthKnown && file->MeasureLength() == 0) {
+        Fail(path.string(), "no audio in it");
+        return nullptr;
+    }
     int outRate = AudioSettings::outputSampleRate();
     std::shared_ptr<AudioClip> clip(new AudioClip);
     clip->name_ = path.stem().string();
@@ -118,6 +125,7 @@ std::unique_ptr<audio_detail::StreamReader> AudioClip::OpenStream() const {
         Fail(path_.string(), error);
         return nullptr;
     }
+    if (!file->info().lengthKnown) file->SetLength(samples_);  // measured at load
     auto source = std::make_unique<audio_detail::StreamSource>(std::move(file), playRate_);
     if (!source->ok()) {
         Fail(path_.string(), source->error());

@@ -110,8 +110,8 @@ AudioEngine::AudioEngine(AudioEngineConfig config)
         if (device_) {
             mode_ = Mode::Device;
             streamer_ = std::make_unique<Streamer>(*mixer_);
-            Log::Info("audio: " + std::to_string(config_.sampleRate) + " Hz stereo on the " +
-                      device_->driver() + " device");
+            Log::Debug("audio: " + std::to_string(config_.sampleRate) + " Hz stereo on the " +
+                       device_->driver() + " device");
         } else {
             Log::Warning("audio: no sound device (" + error +
                          "); the game runs on without sound (set SDL_AUDIODRIVER to choose a driver)");

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioLibrary.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -37,6 +38,12 @@ int AudioLibrary::AddFolder(const fs::path& folder, bool required) {
         // Streamed whatever the length: the header is all that is read now.
         auto clip = AudioClip::Load(f, AudioClipLoadType::Streaming);
         if (!clip) continue;  // Load logged why
+        if (clip->length() < kMinSongSeconds) {
+            char secs[32];
+            std::snprintf(secs, sizeof secs, "%.2f s", clip->length());
+            Log::Warning(f.string() + ": too short to play as a song (" + secs + ")");
+            continue;
+        }
         if (Find(clip->name())) {
             Log::Warning("music file " + f.string() + " skipped: a song named \"" + clip->name() +
                          "\" is already in the library");

@@ -1,7 +1,9 @@
 #pragma once
 // The player's own music: every readable sound file in the given folders becomes a streamed
 // clip the game can offer. A file that cannot be used (unreadable, not a sound, empty) costs
-// one logged line and is skipped. Loading reads headers only, so a big folder starts fast.
+// one logged line and is skipped, and so does a fragment too short to be a song. Loading reads
+// headers only (a file that does not state its length is read through once), so a big folder
+// starts fast.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,9 @@ class AudioClip;
 
 class AudioLibrary {
   public:
+    // Shorter than this is a sound, not a song: it would loop several times a second under a run.
+    static constexpr float kMinSongSeconds = 1.0f;
+
     // $XDG_DATA_HOME/ticles/music (or ~/.local/share/ticles/music).
     static std::filesystem::path DefaultFolder();
 

@@ -4,8 +4,13 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "platform/core/Log.h"
 
 namespace platform::audio_detail {
 
@@ -23,6 +28,19 @@ std::string FormatName(int format) {
     if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof(fi)) == 0 && fi.name)
         major += std::string(" / ") + fi.name;
     return major;
+}
+
+// A header length past this many seconds is no length: libsndfile reports SF_COUNT_MAX when it
+// cannot tell, and a corrupt header can claim anything.
+constexpr int64_t kMaxHeaderSeconds = 7 * 24 * 3600;
+
+// libsndfile's reason for a failed open, in the player's words.
+std::string OpenError() {
+    switch (sf_error(nullptr)) {
+        case SF_ERR_MALFORMED_FILE: return "a damaged or incomplete audio file";
+        case SF_ERR_UNSUPPORTED_ENCODING: return "an audio encoding the game cannot play";
+        default: return "not an audio file";
+    }
 }
 }  // namespace
 
@@ -56,9 +74,17 @@ struct SoundFile::Memory {
 };
 
 std::unique_ptr<SoundFile> SoundFile::Open(const std::filesystem::path& path, std::string& error) {
+    if (!std::ifstream(path, std::ios::binary)) {
+        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return nullptr;
+    }
     std::unique_ptr<SoundFile> f(new SoundFile);
     SF_INFO info{};
-    f->file_ = sf_open(path.c_str(), SFM_READ, &info);
+    {
+        // The MP3 decoder prints notes of its own while libsndfile probes a file.
+        Log::QuietStderr quiet;
+        f->file_ = sf_open(path.c_str(), SFM_READ, &info);
+    }
     if (!f->Finish(info, error)) return nullptr;
     return f;
 }
@@ -70,25 +96,39 @@ std::unique_ptr<SoundFile> SoundFile::OpenMemory(const void* data, size_t size, 
     f->memory_->bytes.assign(bytes, bytes + size);
     SF_VIRTUAL_IO io{&Memory::Length, &Memory::Seek, &Memory::ReadBytes, &Memory::Write, &Memory::Tell};
     SF_INFO info{};
-    f->file_ = sf_open_virtual(&io, SFM_READ, &info, f->memory_.get());
+    {
+        Log::QuietStderr quiet;
+        f->file_ = sf_open_virtual(&io, SFM_READ, &info, f->memory_.get());
+    }
     if (!f->Finish(info, error)) return nullptr;
     return f;
 }
 
 bool SoundFile::Finish(const SF_INFO& info, std::string& error) {
     if (!file_) {
-        error = sf_strerror(nullptr);
+        error = OpenError();
         return false;
     }
-    info_ = {info.frames, info.samplerate, info.channels, FormatName(info.format)};
+    info_ = {info.frames, true, info.samplerate, info.channels, FormatName(info.format)};
     if (info_.channels < 1 || info_.channels > 256 || info_.rate < 1) {
         error = "unusable header (" + std::to_string(info_.channels) + " channels at " +
                 std::to_string(info_.rate) + " Hz)";
         return false;
     }
-    if (info_.frames <= 0) {
+    if (info_.frames > kMaxHeaderSeconds * info_.rate) {
+        info_.frames = 0;
+        info_.lengthKnown = false;
+    } else if (info_.frames <= 0) {
         error = "no audio in it";
         return false;
+    }
+    chatty_ = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    if (info_.channels > 2) {
+        std::vector<int> map(static_cast<size_t>(info_.channels));
+        if (sf_command(file_, SFC_GET_CHANNEL_MAP_INFO, map.data(), static_cast<int>(map.size() * sizeof(int))) !=
+            SF_TRUE)
+            map.clear();
+        DownmixWeights(info_.channels, map, (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG, toLeft_, toRight_);
     }
     // Lossy decoders can overshoot full scale; the mixer clips the sum, so leave them be.
     sf_command(file_, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
@@ -101,6 +141,8 @@ SoundFile::~SoundFile() {
 
 int64_t SoundFile::Read(float* out, int64_t frames) {
     if (frames <= 0) return 0;
+    std::optional<Log::QuietStderr> quiet;
+    if (chatty_) quiet.emplace();
     int ch = info_.channels;
     if (ch <= 2) return std::max<sf_count_t>(0, sf_readf_float(file_, out, frames));
     int64_t done = 0;
@@ -108,17 +150,96 @@ int64_t SoundFile::Read(float* out, int64_t frames) {
         int64_t want = std::min(frames - done, kChunk);
         wide_.resize(static_cast<size_t>(want * ch));
         int64_t got = std::max<sf_count_t>(0, sf_readf_float(file_, wide_.data(), want));
-        float scale = 1.0f / static_cast<float>((ch + 1) / 2);
         for (int64_t i = 0; i < got; ++i) {
+            const float* in = &wide_[static_cast<size_t>(i * ch)];
             float l = 0, r = 0;
-            for (int c = 0; c < ch; ++c) (c % 2 == 0 ? l : r) += wide_[static_cast<size_t>(i * ch + c)];
-            out[(done + i) * 2] = l * scale;
-            out[(done + i) * 2 + 1] = r * scale;
+            for (int c = 0; c < ch; ++c) {
+                l += in[c] * toLeft_[static_cast<size_t>(c)];
+                r += in[c] * toRight_[static_cast<size_t>(c)];
+            }
+            out[(done + i) * 2] = l;
+            out[(done + i) * 2 + 1] = r;
         }
         done += got;
         if (got < want) break;
     }
     return done;
+}
+
+int64_t SoundFile::MeasureLength() {
+    std::vector<float> scratch(static_cast<size_t>(kChunk * outChannels()));
+    int64_t frames = 0;
+    for (int64_t got; (got = Read(scratch.data(), kChunk)) > 0;) frames += got;
+    Rewind();
+    SetLength(frames);
+    return frames;
+}
+
+void SoundFile::SetLength(int64_t frames) {
+    info_.frames = frames;
+    info_.lengthKnown = true;
+}
+
+void DownmixWeights(int channels, const std::vector<int>& map, bool vorbisOrder, std::vector<float>& left,
+                    std::vector<float>& right) {
+    const size_t n = static_cast<size_t>(channels);
+    left.assign(n, 0.0f);
+    right.assign(n, 0.0f);
+    std::vector<int> layout = map;
+    if (layout.size() != n) {
+        // The layouts the formats define when the file names none.
+        if (channels == 6)
+            layout = vorbisOrder ? std::vector<int>{SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_RIGHT,
+                                                   SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT,
+                                                   SF_CHANNEL_MAP_LFE}
+                                 : std::vector<int>{SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER,
+                                                   SF_CHANNEL_MAP_LFE, SF_CHANNEL_MAP_REAR_LEFT,
+                                                   SF_CHANNEL_MAP_REAR_RIGHT};
+        else if (channels == 8)
+            layout = vorbisOrder
+                         ? std::vector<int>{SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_RIGHT,
+                                            SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT,
+                                            SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT, SF_CHANNEL_MAP_LFE}
+                         : std::vector<int>{SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER,
+                                            SF_CHANNEL_MAP_LFE, SF_CHANNEL_MAP_REAR_LEFT, SF_CHANNEL_MAP_REAR_RIGHT,
+                                            SF_CHANNEL_MAP_SIDE_LEFT, SF_CHANNEL_MAP_SIDE_RIGHT};
+        else
+            layout.clear();
+    }
+    constexpr float kSide = 0.70710678f;  // -3 dB: centre and surrounds
+    bool known = !layout.empty();
+    for (size_t c = 0; c < layout.size() && known; ++c) {
+        switch (layout[c]) {
+            case SF_CHANNEL_MAP_LEFT:
+            case SF_CHANNEL_MAP_FRONT_LEFT: left[c] = 1; break;
+            case SF_CHANNEL_MAP_RIGHT:
+            case SF_CHANNEL_MAP_FRONT_RIGHT: right[c] = 1; break;
+            case SF_CHANNEL_MAP_CENTER:
+            case SF_CHANNEL_MAP_FRONT_CENTER:
+            case SF_CHANNEL_MAP_REAR_CENTER: left[c] = right[c] = kSide; break;
+            case SF_CHANNEL_MAP_REAR_LEFT:
+            case SF_CHANNEL_MAP_SIDE_LEFT: left[c] = kSide; break;
+            case SF_CHANNEL_MAP_REAR_RIGHT:
+            case SF_CHANNEL_MAP_SIDE_RIGHT: right[c] = kSide; break;
+            case SF_CHANNEL_MAP_LFE: break;  // the mains carry the bass; a downmix leaves it out
+            default: known = false;
+        }
+    }
+    float sumL = 0, sumR = 0;
+    for (size_t c = 0; c < n; ++c) {
+        sumL += left[c];
+        sumR += right[c];
+    }
+    if (!known || sumL <= 0 || sumR <= 0) {
+        left.assign(n, 1.0f / static_cast<float>(n));
+        right = left;
+        return;
+    }
+    // Each side's weights sum to 1, so a full-scale file cannot clip.
+    for (size_t c = 0; c < n; ++c) {
+        left[c] /= sumL;
+        right[c] /= sumR;
+    }
 }
 
 bool SoundFile::Rewind() {

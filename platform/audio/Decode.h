@@ -17,7 +17,10 @@ struct SRC_STATE_tag;   // libsamplerate state
 namespace platform::audio_detail {
 
 struct SoundInfo {
-    int64_t frames = 0;  // at the file's own rate, as the header states
+    // At the file's own rate, as the header states; 0 while the length is unknown (a truncated
+    // or streamed Ogg: libsndfile then reports SF_COUNT_MAX, which is no length to compute with).
+    int64_t frames = 0;
+    bool lengthKnown = true;
     int rate = 0;
     int channels = 0;  // in the file; reads give min(channels, 2)
     std::string format;
@@ -37,10 +40,15 @@ class SoundFile {
     const SoundInfo& info() const { return info_; }
     int outChannels() const { return info_.channels >= 2 ? 2 : 1; }
     // Reads up to `frames` frames into `out` (frames * outChannels floats). More than two
-    // channels are folded: even channels to the left, odd ones to the right. Returns the frames
-    // read; fewer than asked means the end of the data (or a decoding error, treated the same).
+    // channels are downmixed to stereo by their channel map (see DownmixWeights). Returns the
+    // frames read; fewer than asked means the end of the data (or a decoding error, treated the same).
     int64_t Read(float* out, int64_t frames);
     bool Rewind();
+    // Reads the file to its end to find a length the header did not give, then rewinds.
+    // Returns the frames found (0: no audio) and records them as the length.
+    int64_t MeasureLength();
+    // Records a length found earlier by MeasureLength on the same file.
+    void SetLength(int64_t frames);
 
   private:
     SoundFile() = default;
@@ -51,7 +59,17 @@ class SoundFile {
     sf_private_tag* file_ = nullptr;
     SoundInfo info_;
     std::vector<float> wide_;  // scratch for files with more than two channels
+    std::vector<float> toLeft_, toRight_;  // per file channel: its weight in each output side
+    bool chatty_ = false;      // the decoder prints on its own (mpg123): its reads are silenced
 };
+
+// The stereo weights of each channel of a file with `channels` channels laid out by `map` (libsndfile's
+// SF_CHANNEL_MAP_* positions; empty when the file has none, in which case the layout is the one
+// the format implies: Vorbis order for Ogg, WAV order otherwise, for 5.1 and 7.1). Front left and
+// right at 1, centre and surrounds at 1/sqrt(2), the LFE left out, each side then scaled so its
+// weights sum to 1. Layouts with a position outside these are averaged into both sides.
+void DownmixWeights(int channels, const std::vector<int>& map, bool vorbisOrder, std::vector<float>& left,
+                    std::vector<float>& right);
 
 // Number of frames a pass of `frames` source frames at `rate` makes at `outRate`.
 int64_t ResampledLength(int64_t frames, int rate, int outRate);

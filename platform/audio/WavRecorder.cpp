@@ -18,6 +18,7 @@ std::unique_ptr<WavRecorder> WavRecorder::Open(const std::filesystem::path& path
     }
     std::unique_ptr<WavRecorder> r(new WavRecorder);
     r->file_ = f;
+    r->rate_ = rate;
     return r;
 }
 
@@ -27,6 +28,11 @@ WavRecorder::~WavRecorder() {
 
 void WavRecorder::Write(const float* interleaved, int frames) {
     sf_writef_float(file_, interleaved, frames);
+    sinceHeader_ += frames;
+    if (sinceHeader_ >= rate_) {
+        sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        sinceHeader_ = 0;
+    }
 }
 
 }  // namespace platform

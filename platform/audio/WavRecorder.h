@@ -1,5 +1,7 @@
 #pragma once
-// Writes interleaved stereo floats to a WAV file: a record of what a headless run played.
+// Writes interleaved stereo floats to a WAV file: a record of what a headless run played. The
+// header is brought up to date about once a second of audio, so a recording cut short by a
+// crash or a kill still opens with all but the last second.
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,8 @@ class WavRecorder {
   private:
     WavRecorder() = default;
     sf_private_tag* file_ = nullptr;
+    int rate_ = 0;
+    int sinceHeader_ = 0;  // frames written since the header was last brought up to date
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/core/LibraryLogs.h"
+
 namespace platform {
 
 namespace {
@@ -15,6 +17,7 @@ Host::Host(HostConfig config) : config_(std::move(config)), random_(config_.seed
         clock_ = std::make_unique<WallClock>();
     }
     time_.fixedDeltaTime = config_.fixedDeltaTime;
+    LibraryLogs::Route();
     prefs_ = std::make_unique<Prefs>(config_.prefsFile);
     current = this;
     scene_ = std::make_unique<Scene>(*this);

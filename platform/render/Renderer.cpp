@@ -69,7 +69,7 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>(std
         return;
     }
     impl_->backend->OutputSize(impl_->width, impl_->height);
-    Log::Info(std::string(hasWindow() ? "window " : "offscreen ") + std::to_string(impl_->width) + "x" +
+    Log::Debug(std::string(hasWindow() ? "window " : "offscreen ") + std::to_string(impl_->width) + "x" +
               std::to_string(impl_->height) + ", " + impl_->backend->name() + (vsync() ? ", vsync" : ""));
 }
 

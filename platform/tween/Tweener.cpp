@@ -120,8 +120,16 @@ Tweener* Tweener::Find() {
 }
 
 RandomGenerator& Tweener::random() {
-    if (random_ == nullptr) random_ = Host::HasCurrent() ? &Host::Current().random() : &fallbackRandom_;
-    return *random_;
+    if (!seeded_) {
+        // The run's seed, mixed so that this stream is not a copy of the game's: shakes and
+        // scrambled text are reproducible, and the level's draws never depend on them.
+        seeded_ = true;
+        uint64_t seed = Host::HasCurrent() ? Host::Current().config().seed : RandomGenerator::kDefaultSeed;
+        uint64_t h = (seed ^ 0x7477656E73ull) * 0x9E3779B97F4A7C15ull;  // "twens"
+        h ^= h >> 29;
+        random_.Seed(static_cast<uint32_t>(h ^ (h >> 32)));
+    }
+    return random_;
 }
 
 void Tweener::AfterUpdate(Host& host) {
@@ -345,7 +353,6 @@ TweenHandle Tweener::Add(TweenState state) {
 
 void Tweener::EndBusy() {
     if (--busy_ > 0) return;
-    random_ = nullptr;
     if (anyRetired_) {
         anyRetired_ = false;
         // Stable compaction keeps creation order, which decides who wins on a shared property.
@@ -431,6 +438,15 @@ int Tweener::KillWhere(Pred pred, bool complete) {
     }
     EndBusy();
     return killed;
+}
+
+std::vector<const detail::TweenState*> Tweener::TweensOf(const Object& target) const {
+    std::vector<const detail::TweenState*> out;
+    for (const detail::TweenState& t : tweens_)
+        if (t.alive && t.target.get() == &target) out.push_back(&t);
+    for (const detail::TweenState& t : pending_)
+        if (t.alive && t.target.get() == &target) out.push_back(&t);
+    return out;
 }
 
 bool Tweener::IsTweening(const Object& target) const {

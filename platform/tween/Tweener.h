@@ -39,6 +39,9 @@ class Tweener final : public Service, public Object {
 
     TweenHandle Add(detail::TweenState state);
     bool IsTweening(const Object& target) const;
+    // The live tweens of `target`, in creation order, for inspection. Valid until the next call
+    // into the Tweener.
+    std::vector<const detail::TweenState*> TweensOf(const Object& target) const;
     int Kill(const Object& target, bool complete);
     int KillById(std::string_view id, bool complete);
     int KillAll(bool complete);
@@ -88,8 +91,9 @@ class Tweener final : public Service, public Object {
     int busy_ = 0;
     int active_ = 0;
     bool anyRetired_ = false;
-    RandomGenerator* random_ = nullptr;  // the Host's generator, looked up once per busy section
-    RandomGenerator fallbackRandom_;     // when no Host is running
+    // The tweens' own generator, seeded from the run's seed at the first draw.
+    RandomGenerator random_;
+    bool seeded_ = false;
 };
 
 }  // namespace platform

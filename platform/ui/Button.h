@@ -12,7 +12,7 @@ namespace platform {
 
 class Button : public ComponentT<Button> {
 public:
-    std::string id;            // the identifier reported to the UI relay
+    std::string id;  // the identifier reported to the UI relay; empty: reports nothing
     bool interactable = true;
 
     Button();

@@ -11,7 +11,9 @@ void UiImage::Draw(DrawContext& ctx) const {
     float alpha = color.a * CanvasGroup::AlphaOf(gameObject());
     if (!rect || alpha <= 0) return;
     ScreenRect r = rect->Resolve(ctx.view.width, ctx.view.height);
-    const Vec2 p[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    Vec2 p[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    rect->ApplyTransforms(ctx.view.width, ctx.view.height, p, 4);
+    if (UiRect::OffScreen(p, ctx.view.width, ctx.view.height)) return;
     Color c{color.r, color.g, color.b, alpha};
     if (sprite) {
         const Vec2 uv[4] = {{sprite->u0(), sprite->v0()}, {sprite->u1(), sprite->v0()}, {sprite->u1(), sprite->v1()},

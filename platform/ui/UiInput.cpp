@@ -23,12 +23,17 @@ void UiInput::FrameBegin(Host& host) {
     int w = renderer ? renderer->width() : 1280, h = renderer ? renderer->height() : 720;
     const PointerState& p = host.pointer();
     Button* over = HitTest(host, p.position.x, p.position.y, w, h);
+    // A button without an identifier only catches the pointer (a panel's backdrop over the
+    // controls of the screen below): it reports nothing.
+    auto report = [this](ButtonEvent e, const Button* b) {
+        if (b && handler_ && !b->id.empty()) handler_(e, b->id);
+    };
     if (over != hovered_.get()) {
-        if (Button* old = hovered_.get(); old && handler_) handler_(ButtonEvent::Exit, old->id);
+        report(ButtonEvent::Exit, hovered_.get());
         hovered_.Reset(over);
-        if (over && handler_) handler_(ButtonEvent::Enter, over->id);
+        report(ButtonEvent::Enter, over);
     }
-    if (p.pressed && over && handler_) handler_(ButtonEvent::Click, over->id);
+    if (p.pressed) report(ButtonEvent::Click, over);
 }
 
 }  // namespace platform

@@ -28,6 +28,15 @@ public:
     // the whole canvas when there is none).
     ScreenRect Resolve(int width, int height) const;
 
+    // Turns and scales screen points by the local rotation and scale of this object and of each
+    // ancestor with a UiRect, each about its own pivot, innermost first. Drawing honours these
+    // (a picker row that grows and tilts); layout and hit-testing do not.
+    void ApplyTransforms(int width, int height, Vec2* points, int count) const;
+
+    // True when none of the quad's corners' bounding box lies on an output of that size (the
+    // drawing of such a quad can be skipped: a list's rows scrolled off the screen).
+    static bool OffScreen(const Vec2 (&quad)[4], int width, int height);
+
     // Sets anchors and pivot to the same point (the usual case of a fixed-size element).
     UiRect& Anchor(Vec2 at) {
         anchorMin = anchorMax = pivot = at;

@@ -30,19 +30,6 @@ Layer Solid(std::function<float(Vec2)> shape, Color c) {
     return {std::move(shape), [c](Vec2) { return c; }};
 }
 
-float Star5(Vec2 p, float r, float rf) {
-    const Vec2 k1{0.809016994f, -0.587785252f};
-    const Vec2 k2{-k1.x, k1.y};
-    p.x = std::fabs(p.x);
-    p -= k1 * (2.0f * std::max(Vec2::Dot(k1, p), 0.0f));
-    p -= k2 * (2.0f * std::max(Vec2::Dot(k2, p), 0.0f));
-    p.x = std::fabs(p.x);
-    p.y -= r;
-    Vec2 ba = Vec2{-k1.y, k1.x} * rf - Vec2{0, 1};
-    float h = platform::mathf::Clamp(Vec2::Dot(p, ba) / Vec2::Dot(ba, ba), 0.0f, r);
-    return (p - ba * h).magnitude() * platform::mathf::Sign(p.y * ba.x - p.x * ba.y);
-}
-
 std::shared_ptr<platform::Texture> DrawBall(int n, const Skin& skin) {
     Canvas c(n, n);
     float half = n * 0.5f;
@@ -109,8 +96,10 @@ std::vector<std::shared_ptr<platform::Texture>> DrawBalls(int n) {
                      {Solid([](Vec2 b) { return b.y + 0.05f; }, Color::Hex(0xff4fa3, 0.8f)),
                       Solid([](Vec2 b) { return std::fabs(b.y + 0.05f) - 0.09f; }, Color::Hex(0x5a0f3c, 0.85f))}});
     // 4: gold with a five-pointed star.
-    skins.push_back({Color::Hex(0xfff08a), Color::Hex(0xc27a00), Color::Hex(0xfffbe0),
-                     {Solid([](Vec2 b) { return Star5(b, 0.62f, 0.45f); }, Color::Hex(0xff6a00, 0.95f))}});
+    skins.push_back({Color::Hex(0xfff08a),
+                     Color::Hex(0xc27a00),
+                     Color::Hex(0xfffbe0),
+                     {Solid([](Vec2 b) { return SdStar5(b, 0.62f, 0.45f); }, Color::Hex(0xff6a00, 0.95f))}});
     // 5: violet with a bright ring.
     skins.push_back({Color::Hex(0xc8a2ff), Color::Hex(0x4b1aa8), Color::Hex(0xefe2ff),
                      {Solid([](Vec2 b) { return std::fabs(b.magnitude() - 0.55f) - 0.11f; }, Color::Hex(0x7afcff, 0.95f))}});

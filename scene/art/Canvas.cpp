@@ -21,6 +21,19 @@ float SdSegment(Vec2 p, Vec2 a, Vec2 b, float radius) {
     return (pa - ba * h).magnitude() - radius;
 }
 
+float SdStar5(Vec2 p, float r, float rf) {
+    const Vec2 k1{0.809016994f, -0.587785252f};
+    const Vec2 k2{-k1.x, k1.y};
+    p.x = std::fabs(p.x);
+    p -= k1 * (2.0f * std::max(Vec2::Dot(k1, p), 0.0f));
+    p -= k2 * (2.0f * std::max(Vec2::Dot(k2, p), 0.0f));
+    p.x = std::fabs(p.x);
+    p.y -= r;
+    Vec2 ba = Vec2{-k1.y, k1.x} * rf - Vec2{0, 1};
+    float h = platform::mathf::Clamp(Vec2::Dot(p, ba) / Vec2::Dot(ba, ba), 0.0f, r);
+    return (p - ba * h).magnitude() * platform::mathf::Sign(p.y * ba.x - p.x * ba.y);
+}
+
 float SdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     // Exact distance to a triangle (the usual edge-projection formulation).
     Vec2 e0 = b - a, e1 = c - b, e2 = a - c;

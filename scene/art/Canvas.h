@@ -20,6 +20,8 @@ float SdCircle(Vec2 p, Vec2 centre, float radius);
 float SdBox(Vec2 p, Vec2 centre, Vec2 half, float corner = 0);
 float SdSegment(Vec2 p, Vec2 a, Vec2 b, float radius);
 float SdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c);
+// A five-pointed star with one point up, outer radius r; rf (0..1) sets how deep the notches go.
+float SdStar5(Vec2 p, float r, float rf);
 // Coverage of a pixel by a shape at signed distance d pixels: the one-pixel smooth edge.
 inline float Coverage(float d) { return platform::mathf::Clamp01(0.5f - d); }
 float SmoothStep(float e0, float e1, float x);

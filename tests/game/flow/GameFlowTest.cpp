@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/hero/HeroManager.h"
 #include "game/level/BlockChunk.h"
+#include "game/music/SoundManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using testing_support::FlowFixture;
@@ -143,4 +147,42 @@ TEST(GameFlow, PlayMarksTheFirstChunkAndRetryResetsTheDifficulty) {
     EXPECT_EQ(game::BlockChunk::T_FIRST_TIME, 1);
     f.Frames(1);
     EXPECT_EQ(f.gm().state(), "Waiting");
+}
+
+namespace {
+// How many effect voices are playing `clip`; stops them, so that each check counts afresh.
+int TakePlays(const std::shared_ptr<platform::AudioClip>& clip) {
+    int n = 0;
+    for (auto& ref : game::SoundManager::instance()->efxSource)
+        if (platform::AudioSource* s = ref.get(); s && s->clip() == clip && s->isPlaying()) {
+            ++n;
+            s->Stop();
+        }
+    return n;
+}
+}  // namespace
+
+TEST(GameFlow, OnlyTouchesDuringALiveRunHop) {
+    FlowFixture f;
+    f.host.prefs().SetInt("lives", 1);
+    auto hop = platform::AudioClip::FromSamples("hop", std::vector<float>(4800, 0.1f), 1, 48000);
+    f.Frames(2);
+    f.Click("btnPortadaPlay");
+    f.Frames(1);
+    game::HeroManager::instance()->sound_hop = hop;
+    f.Touch();
+    ASSERT_EQ(f.gm().state(), "Live");
+    EXPECT_EQ(TakePlays(hop), 0) << "the touch that starts the run";
+    f.Touch();
+    EXPECT_EQ(TakePlays(hop), 1) << "a touch in the live run";
+
+    f.gm().EndGame();
+    f.Frames(61);
+    f.Click("btn-continue-spend");
+    ASSERT_EQ(f.gm().state(), "Waiting");
+    f.Touch();
+    ASSERT_EQ(f.gm().state(), "Live");
+    EXPECT_EQ(TakePlays(hop), 0) << "the touch that resumes after a continue";
+    f.Touch();
+    EXPECT_EQ(TakePlays(hop), 1);
 }

@@ -310,5 +310,18 @@ TEST_F(HeroTest, GetPlayerPicksTheRightmostEarliestOnTiesAndCopesWithNone) {
     EXPECT_EQ(hm->GetPlayer(), nullptr);
 }
 
+TEST_F(HeroTest, CreationShakeTakesItsDrawsInOrder) {
+    platform::RandomGenerator expected = host.random();  // the draws the new hero will take
+    float duration = expected.Range(2.0f, 2.5f);
+    float strength = expected.Range(0.15f, 0.2f);
+    float randomness = expected.Range(60.0f, 80.0f);
+    GameObject& h = platform::Instantiate(*heroTemplate, platform::Vec3{0, 0, 0});
+    auto shakes = host.GetService<platform::Tweener>()->TweensOf(*h.transform().GetChild(0));
+    ASSERT_EQ(shakes.size(), 1u);
+    EXPECT_EQ(shakes[0]->duration, duration);
+    EXPECT_EQ(shakes[0]->strength[0], strength);
+    EXPECT_EQ(shakes[0]->randomness, randomness);
+}
+
 }  // namespace
 }  // namespace game

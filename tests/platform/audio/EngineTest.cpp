@@ -82,4 +82,24 @@ TEST(AudioEngine, NoDeviceWarnsOnceAndRunsOnInPullMode) {
     EXPECT_EQ(platform::AudioSettings::outputSampleRate(), 48000);
 }
 
+// ALSA with no sound card prints a screenful of its own before SDL gives up; the player sees
+// only the game's line.
+TEST(AudioEngine, NoSoundCardPrintsOnlyTheGamesOwnLine) {
+    DriverOverride driver("alsa");
+    testing::internal::CaptureStderr();
+    {
+        platform::Host host;
+        platform::AudioEngineConfig audio;
+        audio.headless = false;
+        auto& engine = host.AddService<AudioEngine>(audio);
+        if (engine.mode() == AudioEngine::Mode::Device) {
+            testing::internal::GetCapturedStderr();
+            GTEST_SKIP() << "this machine has a sound card";
+        }
+    }
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(printed.rfind("ticles warning: audio: no sound device", 0), 0u) << printed;
+}
+
 }  // namespace

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {
-        platform::Log::SetPrintLevel(static_cast<platform::LogLevel>(3));  // above Error: print nothing
+        platform::Log::SetPrintLevel(static_cast<platform::LogLevel>(static_cast<int>(platform::LogLevel::Error) + 1));  // above Error: print nothing
         return true;
     }();
     (void)quiet;
