@@ -31,7 +31,9 @@ constexpr long long kDefaultHeadlessFrames = 600;
 
 bool WriteState(const platform::Host& host, const std::string& file) {
     std::ofstream out(file);
-    out << host.DumpState().dump(2) << "\n";
+    // Names from outside (song files) may hold bytes that are not UTF-8: dumped as U+FFFD.
+    std::string text = host.DumpState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    out << text;
     out.close();
     if (!out) {
         platform::Log::Error("cannot write the state dump " + file);
@@ -121,15 +123,23 @@ int Run(const Options& o) {
     long long frames = o.frames;
     // Without a window there is no way to stop a run but its length.
     if (frames < 0 && !window) frames = o.demo ? kDemoFrames : kDefaultHeadlessFrames;
+    long long shotAt = -1;
     if (!o.screenshot.empty()) {
-        long long at = o.screenshotAt >= 0 ? o.screenshotAt : (frames >= 0 ? frames - 1 : -1);
-        scene::SetScreenshot(host, o.screenshot, at);
+        shotAt = o.screenshotAt >= 0 ? o.screenshotAt : (frames >= 0 ? frames - 1 : -1);
+        // Frames run 0 to frames - 1: a later frame would silently give no picture.
+        if (frames >= 0 && shotAt >= frames) {
+            platform::Log::Error("--screenshot-at " + std::to_string(shotAt) + " is never reached: --frames " +
+                                 std::to_string(frames) + " runs frames 0 to " + std::to_string(frames - 1));
+            return 2;
+        }
+        scene::SetScreenshot(host, o.screenshot, shotAt);
     }
     // Window runs keep real time: vsync paces the frames, or a sleep to the target rate.
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     auto next = Clock::now();
-    for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested() && !stopSignal; ++i) {
+    long long ran = 0;
+    for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested() && !stopSignal; ++i, ran = i) {
         host.RunFrame();
         if (song && (i + 1) % o.fps == 0) report(i + 1);
         if (!window || renderer->vsync()) continue;
@@ -150,7 +160,16 @@ int Run(const Options& o) {
         record.reset();  // the header now states the full length
         if (stopSignal) return 128 + stopSignal;
     }
+    // Every output asked for and not written is a failure: one line, exit code 1.
     if (!o.dumpState.empty() && !WriteState(host, o.dumpState)) rc = 1;
+    if (!o.trace.empty() && !host.trace().Close()) rc = 1;
+    if (!o.screenshot.empty() && shotAt >= 0 && !(renderer && renderer->screenshotWritten())) {
+        // A failed write was reported where it failed; a frame never run was not.
+        if (shotAt >= ran)
+            platform::Log::Error("no screenshot written to " + o.screenshot + ": the run stopped before frame " +
+                                 std::to_string(shotAt));
+        rc = 1;
+    }
     if (o.demo) std::printf("%s\n", scene::Summary(host).c_str());
     return rc;
 }

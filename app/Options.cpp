@@ -3,21 +3,72 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 namespace app {
 
+const std::vector<NumericOption>& NumericOptions() {
+    static const std::vector<NumericOption> table{
+        {"--frames", 0, kMaxFrame},        {"--fps", 1, 1000},           {"--seed", 0, UINT32_MAX},
+        {"--screenshot-at", 0, kMaxFrame}, {"--touch-at", 0, kMaxFrame}, {"--click", 0, kMaxFrame},
+    };
+    return table;
+}
+
 namespace {
 
-bool ParseFrame(const std::string& s, long long& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && out >= 0;
+const NumericOption& Range(const std::string& name) {
+    for (const NumericOption& o : NumericOptions())
+        if (name == o.name) return o;
+    throw std::logic_error("numeric option " + name + " has no range in NumericOptions()");
 }
+
+std::string RangeText(const NumericOption& r) {
+    return std::to_string(r.min) + " to " + std::to_string(r.max);
+}
+
+// Empty when `text` is a whole number in the option's range, else the line that says why not.
+std::string ParseNumber(const NumericOption& r, const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    if (ec == std::errc() && p == end && out >= r.min && out <= r.max) return {};
+    std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+    return std::string(r.name) + " \"" + shown + "\": expected a whole number from " + RangeText(r);
+}
+
+// A numeric option is taken as text and checked against its range after parsing, so that
+// every one of them is refused the same way.
+struct Numbers {
+    struct Pending {
+        std::string name, text;
+        std::function<void(long long)> store;
+        CLI::Option* option = nullptr;
+    };
+    std::vector<std::unique_ptr<Pending>> pending;
+
+    template <class T>
+    void AddNumber(CLI::App& cli, const char* name, T& target, const std::string& help) {
+        const NumericOption& r = Range(name);
+        auto& p = *pending.emplace_back(
+            new Pending{name, {}, [&target](long long v) { target = static_cast<T>(v); }});
+        p.option = cli.add_option(name, p.text, help + " (" + RangeText(r) + ")");
+    }
+    std::string Check() {
+        for (auto& p : pending) {
+            if (p->option->count() == 0) continue;
+            long long v = 0;
+            if (std::string why = ParseNumber(Range(p->name), p->text, v); !why.empty()) return why;
+            p->store(v);
+        }
+        return {};
+    }
+};
 
 // "load=P,show=P,nofill=P,seed=N", any subset in any order; empty when it parses.
 std::string ParseAdFaults(const std::string& text, Options::AdFaults& out) {
-    const std::string expect = "expects load=P,show=P,nofill=P,seed=N with rates from 0 to 1";
+    const std::string expect =
+        "expected load=P,show=P,nofill=P,seed=N with rates from 0 to 1 and a seed from 0 to 4294967295";
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
@@ -49,29 +100,31 @@ std::string ParseAdFaults(const std::string& text, Options::AdFaults& out) {
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
     Options o;
+    Numbers numbers;
     CLI::App cli{"Ticles: one-touch arcade. Balls run right; a touch makes them all jump.", "ticles"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, on the virtual clock");
     cli.add_flag("--demo", o.demo, "Headless demo: the bot plays a fixed number of frames, then a summary");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play (touches, title, continue offer, retry)");
-    cli.add_option("--frames", o.frames, "Number of frames to run, then exit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
-    cli.add_option("--seed", o.seed, "Seed of the random generator");
+    numbers.AddNumber(cli, "--frames", o.frames, "Number of frames to run, then exit");
+    numbers.AddNumber(cli, "--fps", o.fps, "Frames per second of the virtual clock");
+    numbers.AddNumber(cli, "--seed", o.seed, "Seed of the random generator");
     cli.add_option("--prefs", o.prefs, "Preference file (default: $XDG_DATA_HOME/ticles/prefs.json)");
     cli.add_flag("--no-prefs", o.prefsInMemory, "Keep preferences in memory only");
     cli.add_option("--dump-state", o.dumpState, "Write the final state as one JSON object to FILE");
     cli.add_option("--trace", o.trace, "Write the run's events as JSON Lines to FILE");
-    std::string touches;
-    cli.add_option("--touch-at", touches, "Press the pointer on these frames: F,F,...");
+    std::vector<std::string> touches;
+    cli.add_option("--touch-at", touches, "Press the pointer on these frames: F,F,... (repeatable)");
     std::vector<std::string> clicks;
-    cli.add_option("--click", clicks, "Deliver UI button ID on frame F: ID@F (repeatable)");
+    cli.add_option("--click", clicks, "Click the visible UI button ID on frame F: ID@F (repeatable)");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of a frame to FILE");
-    cli.add_option("--screenshot-at", o.screenshotAt, "Frame of the screenshot (default: the last)")
-        ->check(CLI::NonNegativeNumber);
+    numbers.AddNumber(cli, "--screenshot-at", o.screenshotAt, "Frame of the screenshot (default: the last)");
     cli.add_option("--music", o.music, "Folder with the player's own music files");
     cli.add_option("--scene", o.scene, "Scene to load: game, or showcase (every kind of drawing)")
         ->check(CLI::IsMember({"game", "showcase"}));
-    cli.add_option("--play-song", o.playSong, "Play this sound file from the first frame and report its position");
-    cli.add_option("--audio-out", o.audioOut, "Write everything the mixer produces to a WAV file (headless runs)");
+    cli.add_option("--play-song", o.playSong,
+                   "Play this sound file from the first frame and report its position");
+    cli.add_option("--audio-out", o.audioOut,
+                   "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
     cli.add_option("--ads", o.ads, "Adverts: sim (the simulated ad network, default) or off")
         ->check(CLI::IsMember({"off", "sim"}));
@@ -93,13 +146,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::cerr << "ticles: " << msg << " (see ticles --help)\n";
         return ParseResult{std::nullopt, 2};
     };
-    if (!touches.empty()) {
+    if (std::string why = numbers.Check(); !why.empty()) return fail(why);
+    const NumericOption& frame = Range("--touch-at");
+    for (const std::string& list : touches) {
         size_t start = 0;
-        while (start <= touches.size()) {
-            size_t comma = touches.find(',', start);
-            std::string item = touches.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        for (;;) {
+            size_t comma = list.find(',', start);
+            std::string item =
+                list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             long long f = 0;
-            if (!ParseFrame(item, f)) return fail("--touch-at expects frame numbers separated by commas, got \"" + touches + "\"");
+            if (!ParseNumber(frame, item, f).empty())
+                return fail("--touch-at \"" + list + "\": expected frame numbers from " + RangeText(frame) +
+                            " separated by commas");
             o.touchAt.push_back(f);
             if (comma == std::string::npos) break;
             start = comma + 1;
@@ -108,14 +166,16 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     for (const std::string& c : clicks) {
         size_t at = c.rfind('@');
         long long f = 0;
-        if (at == std::string::npos || at == 0 || !ParseFrame(c.substr(at + 1), f))
-            return fail("--click expects ID@FRAME, got \"" + c + "\"");
+        if (at == std::string::npos || at == 0 || !ParseNumber(Range("--click"), c.substr(at + 1), f).empty())
+            return fail("--click \"" + c + "\": expected ID@FRAME with a frame from " +
+                        RangeText(Range("--click")));
         o.clicks.emplace_back(c.substr(0, at), f);
     }
     if (!faults.empty()) {
         std::string error = ParseAdFaults(faults, o.adsFaults);
-        if (!error.empty()) return fail("--ads-faults " + error + ", got \"" + faults + "\"");
+        if (!error.empty()) return fail("--ads-faults \"" + faults + "\": " + error);
     }
+    if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (o.demo) o.headless = true;
     return {o, 0};
 }

@@ -11,12 +11,12 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool demo = false;        // the headless demo that ./play runs without a display
+    bool demo = false;  // the headless demo that ./play runs without a display
     bool autoplay = false;
-    long long frames = -1;    // -1: until the window closes (or the demo's own length)
+    long long frames = -1;  // -1: until the window closes (or the demo's own length)
     int fps = 60;
     uint32_t seed = 1;
-    std::string prefs;        // empty: the default location under the user's data directory
+    std::string prefs;  // empty: the default location under the user's data directory
     bool prefsInMemory = false;
     std::string dumpState;
     std::string trace;
@@ -26,8 +26,8 @@ struct Options {
     long long screenshotAt = -1;  // -1: the last frame
     std::string music;
     std::string scene = "game";  // game | showcase
-    std::string playSong;  // a sound file played from the first frame (checks the audio engine)
-    std::string audioOut;  // WAV file of everything mixed, in pull mode
+    std::string playSong;        // a sound file played from the first frame (checks the audio engine)
+    std::string audioOut;        // WAV file of everything mixed, in pull mode
     bool quiet = false;
     std::string ads = "sim";  // off | sim: the simulated ad network
     struct AdFaults {
@@ -35,6 +35,20 @@ struct Options {
         std::optional<uint32_t> seed;          // default: --seed
     } adsFaults;
 };
+
+// The highest frame number any option accepts: 193 days at 60 fps, and far enough from the
+// limits of a long long that frame arithmetic never wraps.
+constexpr long long kMaxFrame = 1'000'000'000;
+
+// Every number the command line accepts, with its range, in one place: an option outside its
+// range is refused with the option, the value and this range. A new numeric option gets a line
+// here and is registered with AddNumber in Options.cpp.
+struct NumericOption {
+    const char* name;  // "--frames"; "--touch-at" and "--click" hold frame numbers inside lists
+    long long min;
+    long long max;
+};
+const std::vector<NumericOption>& NumericOptions();
 
 struct ParseResult {
     std::optional<Options> options;  // empty: exit with `exitCode` (help printed, or an error)

@@ -175,13 +175,11 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
+        // Scripted clicks land as a pointer's would: on a control that is on screen, or on the
+        // ad that covers the screen.
         input->SetClickHandler([&host](const std::string& id) {
             if (RouteAdClick(host, id)) return;
-            if (game::GuiManager* gui = game::GuiManager::instance()) {
-                gui->OnButtonClick(id);
-            } else {
-                platform::Log::Warning("click on \"" + id + "\" dropped: no GUI manager in the scene");
-            }
+            host.GetService<platform::UiInput>()->ClickById(host, id);
         });
     }
     InstallStateSections(host);

@@ -97,6 +97,8 @@ void BuildScreens(Scene& s) {
     Label(s, "txtContinueTitle", &panel.transform(), {0, 110}, "CONTINUE?", 56, kTitle);
     Label(s, "txtContinueLives", &panel.transform(), {0, 40}, "", 28, kSoft);
     ButtonWithLabel(s, "btn-continue-spend", &panel.transform(), {-140, -80}, {240, 80}, "use a life", kButton);
+    // In the spend button's place when there is no life to spend: a rewarded ad pays for one.
+    ButtonWithLabel(s, "btn-continue-watch", &panel.transform(), {-140, -80}, {240, 80}, "watch an ad", kButton);
     ButtonWithLabel(s, "btn-continue-close", &panel.transform(), {140, -80}, {240, 80}, "no thanks", kButtonQuiet);
 
     platform::Transform& over = Screen(s, "GameOver", canvas, kDim);
@@ -107,6 +109,7 @@ void BuildScreens(Scene& s) {
     Label(s, "txtGoBest", &goPanel.transform(), {0, 10}, "", 30, kSoft);
     Label(s, "txtGoNewBest", &goPanel.transform(), {0, -35}, "", 30, kButton);
     ButtonWithLabel(s, "btn-go-retry", &goPanel.transform(), {0, -120}, {280, 84}, "RETRY", kButton);
+    ButtonWithLabel(s, "btn-continue", &goPanel.transform(), {225, -120}, {150, 84}, "+1 life", kButtonQuiet);
 
     // Last, so that they cover every other screen.
     BuildPickerScreens(s, *canvas);

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include <algorithm>
+
 #include "game/flow/FindOnce.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
@@ -27,7 +29,7 @@ void GameManager::Awake() {
     auto& prefs = Host::Current().prefs();
     coins = prefs.GetInt("coins", 0);
     best = prefs.GetInt("best", 0);
-    lives = prefs.GetInt("lives", 0);
+    lives = std::max(0, prefs.GetInt("lives", 0));  // a negative count in the file is no debt
     flagReady = false;
     reloadToken_ = gameObject().scene().sceneReloaded.Subscribe([this](int) { OnSceneReloaded(); });
 }

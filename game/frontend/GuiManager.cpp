@@ -30,6 +30,9 @@ void GuiManager::Start() {
     text(txtGoScore, "txtGoScore");
     text(txtGoBest, "txtGoBest");
     text(txtGoNewBest, "txtGoNewBest");
+    find(btnContinueWatch, "btn-continue-watch");
+    find(btnContinueSpend, "btn-continue-spend");
+    find(btnGoContinue, "btn-continue");
     find(skinsGUI, "GUISkins");
     find(songsGUI, "GUISongs");
     find(btnSongsMuteCheck, "panel-songs-mute-check");
@@ -82,6 +85,10 @@ void GuiManager::ShowContinue(bool show, bool acept) {
         int lives = gm ? gm->lives : 0;
         if (txtContinueLives)
             txtContinueLives->text = lives > 0 ? "spare lives: " + std::to_string(lives) : "no spare lives left";
+        // No life to spend: a rewarded ad pays for one, when rewarded ads are on.
+        AdsManager* ads = AdsManager::instance();
+        if (btnContinueSpend) btnContinueSpend->SetActive(lives > 0);
+        if (btnContinueWatch) btnContinueWatch->SetActive(lives <= 0 && ads && ads->RewardedOffered());
     }
     Show(show ? "continue" : "hud");
 }
@@ -93,6 +100,8 @@ void GuiManager::ShowGameOver(bool show) {
             if (txtGoBest) txtGoBest->text = "best " + std::to_string(gm->best);
             if (txtGoNewBest) txtGoNewBest->text = gm->isnewscore ? "NEW BEST!" : "";
         }
+        AdsManager* ads = AdsManager::instance();
+        if (btnGoContinue) btnGoContinue->SetActive(ads && ads->RewardedOffered());
     }
     Show(show ? "gameover" : "hud");
 }

@@ -23,6 +23,8 @@ public:
     // --- Screens, looked up by name before the first frame ---
     platform::Ref<platform::GameObject> screenPreload, screenPortada, screenHud, screenContinue, screenGameOver;
     platform::Ref<platform::Text> txtContinueLives, txtGoScore, txtGoBest, txtGoNewBest;
+    // The continue offer's two ways to pay, and the game-over screen's rewarded continue.
+    platform::Ref<platform::GameObject> btnContinueWatch, btnContinueSpend, btnGoContinue;
     // The picker panels and their lists (visible when looked up; closed before the first frame).
     platform::Ref<platform::GameObject> skinsGUI, songsGUI, btnSongsMuteCheck;
     platform::Ref<VerticalImageSlider> skinsGUISlider;

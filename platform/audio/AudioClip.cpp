@@ -4,6 +4,7 @@
 #include "platform/audio/Decode.h"
 #include "platform/audio/Stream.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
 
@@ -41,7 +42,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
     }
     int outRate = AudioSettings::outputSampleRate();
     std::shared_ptr<AudioClip> clip(new AudioClip);
-    clip->name_ = path.stem().string();
+    clip->name_ = Utf8::Sanitize(path.stem().string());  // shown and stored as text; path_ opens it
     clip->path_ = path;
     clip->channels_ = info.channels;
     clip->frequency_ = info.rate;

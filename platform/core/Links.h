@@ -9,7 +9,8 @@
 namespace platform {
 
 namespace Links {
-// Schemes that may be opened; anything else is refused and logged.
+// Schemes that may be opened; anything else is refused and logged, as is any address with
+// control or bidirectional formatting characters, or an http/https address without a host.
 const std::vector<std::string>& AllowedSchemes();
 bool IsAllowed(std::string_view url);
 // Starts the desktop opener (xdg-open) with the address as its one argument, never through a

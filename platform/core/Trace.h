@@ -17,7 +17,8 @@ public:
     ~Trace();
 
     bool Open(const std::filesystem::path& file);
-    void Close();
+    // False (and one line in the log) when a trace file was open and not every line reached it.
+    bool Close();
     bool enabled() const { return file_ != nullptr || keepInMemory_; }
     // For tests: keep events in memory instead of (or besides) a file.
     void KeepInMemory(bool on) { keepInMemory_ = on; }
@@ -32,6 +33,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
     bool keepInMemory_ = false;
     std::vector<nlohmann::json> memory_;
     long long frame_ = 0;

@@ -1,8 +1,11 @@
 #include "platform/ui/UiInput.h"
 
 #include "platform/core/Host.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -16,6 +19,25 @@ Button* UiInput::HitTest(Host& host, float x, float y, int width, int height) {
         if (r && r->Resolve(width, height).Contains({x, y})) hit = b;
     }
     return hit;
+}
+
+bool UiInput::ClickById(Host& host, const std::string& id) {
+    const Renderer* renderer = host.GetService<Renderer>();
+    int w = renderer ? renderer->width() : 1280, h = renderer ? renderer->height() : 720;
+    for (Button* b : Button::Live()) {
+        if (b->id != id || !b->interactable || &b->gameObject().scene() != &host.scene()) continue;
+        const UiRect* r = b->gameObject().GetComponent<UiRect>();
+        if (!r || CanvasGroup::AlphaOf(b->gameObject()) <= 0) continue;
+        ScreenRect box = r->Resolve(w, h);
+        float x = box.x + box.w / 2, y = box.y + box.h / 2;
+        if (x < 0 || y < 0 || x >= static_cast<float>(w) || y >= static_cast<float>(h)) continue;
+        if (HitTest(host, x, y, w, h) != b) continue;
+        if (handler_) handler_(ButtonEvent::Click, id);
+        return true;
+    }
+    Log::Warning("click on \"" + id + "\" missed: no visible, enabled control has that id");
+    host.trace().Emit("click-missed", {{"id", id}});
+    return false;
 }
 
 void UiInput::FrameBegin(Host& host) {

@@ -22,6 +22,11 @@ public:
     void FrameBegin(Host& host) override;
     // The top-most live, interactable button under a screen point of an output of that size.
     static Button* HitTest(Host& host, float x, float y, int width, int height);
+    // A scripted click (--click ID@F), delivered as a press at the control's centre would be:
+    // only to a live, interactable control with that identifier that is drawn (group opacity
+    // above 0), on the output and on top at that point. Without one the click is one line in
+    // the log and the trace ("click-missed"), and nothing else; returns whether it landed.
+    bool ClickById(Host& host, const std::string& id);
 
 private:
     Handler handler_;

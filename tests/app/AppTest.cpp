@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,12 +9,13 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "platform/audio/WavRecorder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-app::ParseResult Parse(std::vector<std::string> args) {
+app::ParseResult Parse(std::vector<std::string> args, std::string* err = nullptr) {
     args.insert(args.begin(), "ticles");
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
@@ -20,8 +23,29 @@ app::ParseResult Parse(std::vector<std::string> args) {
     testing::internal::CaptureStdout();
     app::ParseResult r = app::ParseOptions(static_cast<int>(argv.size()), argv.data());
     testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
+    std::string e = testing::internal::GetCapturedStderr();
+    if (err) *err = e;
     return r;
+}
+
+// Parses and runs a command line; returns the exit code and what reached stderr.
+int RunArgs(const std::vector<std::string>& args, std::string* err = nullptr) {
+    app::ParseResult r = Parse(args, err);
+    if (!r.options) return r.exitCode;
+    testing::internal::CaptureStderr();
+    int rc = app::Run(*r.options);
+    std::string e = testing::internal::GetCapturedStderr();
+    if (err) *err += e;
+    return rc;
+}
+
+// Lines that report a failure: the command line's own ("ticles: ...") and the log's errors.
+int CountLines(const std::string& text) {
+    int n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("ticles: ", 0) == 0 || line.rfind("ticles error: ", 0) == 0) ++n;
+    return n;
 }
 
 std::string Slurp(const fs::path& p) {
@@ -38,9 +62,17 @@ fs::path TempFile(const std::string& name) {
 }  // namespace
 
 TEST(Options, BadOptionsExitWithTwo) {
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--frames", "x"}, {"--frames", "-3"}, {"--touch-at", "1,,2"}, {"--touch-at", "a"},
-             {"--click", "btnPortadaPlay"}, {"--click", "@5"}, {"--click", "id@-1"}, {"--fps", "0"}, {"--scene", "nowhere"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--frames", "x"},
+                                               {"--frames", "-3"},
+                                               {"--touch-at", "1,,2"},
+                                               {"--touch-at", "a"},
+                                               {"--click", "btnPortadaPlay"},
+                                               {"--click", "@5"},
+                                               {"--click", "id@-1"},
+                                               {"--fps", "0"},
+                                               {"--scene", "nowhere"}}) {
         app::ParseResult r = Parse(bad);
         EXPECT_FALSE(r.options) << bad[0];
         EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
@@ -51,8 +83,8 @@ TEST(Options, BadOptionsExitWithTwo) {
 }
 
 TEST(Options, TouchesAndClicksAreParsed) {
-    app::ParseResult r = Parse({"--headless", "--touch-at", "3,10,200", "--click", "btn-go-retry@40", "--click",
-                                "a@b@7", "--seed", "9"});
+    app::ParseResult r = Parse({"--headless", "--touch-at", "3,10,200", "--click", "btn-go-retry@40",
+                                "--click", "a@b@7", "--seed", "9"});
     ASSERT_TRUE(r.options);
     EXPECT_EQ(r.options->touchAt, (std::vector<long long>{3, 10, 200}));
     ASSERT_EQ(r.options->clicks.size(), 2u);
@@ -66,9 +98,9 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
     for (int run = 0; run < 2; ++run) {
         fs::path trace = TempFile("t" + std::to_string(run) + ".jsonl");
         fs::path dump = TempFile("s" + std::to_string(run) + ".json");
-        app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames", "400", "--click",
-                                    "btnPortadaPlay@30", "--touch-at", "60,90,200", "--trace", trace.string(),
-                                    "--dump-state", dump.string()});
+        app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames",
+                                    "400", "--click", "btnPortadaPlay@30", "--touch-at", "60,90,200", "--trace",
+                                    trace.string(), "--dump-state", dump.string()});
         ASSERT_TRUE(r.options);
         ASSERT_EQ(app::Run(*r.options), 0);
         traces.push_back(Slurp(trace));
@@ -97,8 +129,8 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
 // environment sets SDL's dummy video driver): one warning, then the run goes on headless.
 TEST(App, ShowcaseScreenshotWithoutADisplay) {
     fs::path shot = TempFile("showcase.png");
-    app::ParseResult r = Parse({"--quiet", "--no-prefs", "--scene", "showcase", "--frames", "20", "--screenshot",
-                                shot.string()});
+    app::ParseResult r = Parse(
+        {"--quiet", "--no-prefs", "--scene", "showcase", "--frames", "20", "--screenshot", shot.string()});
     ASSERT_TRUE(r.options);
     testing::internal::CaptureStderr();
     ASSERT_EQ(app::Run(*r.options), 0);
@@ -114,4 +146,142 @@ TEST(App, ShowcaseScreenshotWithoutADisplay) {
     };
     EXPECT_EQ(be32(16), 1280);  // IHDR width and height
     EXPECT_EQ(be32(20), 720);
+}
+
+// Every numeric option is refused outside its stated range in one line that names the option,
+// the value and the range in plain digits.
+TEST(Options, EveryNumericOptionIsRefusedOutsideItsRange) {
+    for (const app::NumericOption& o : app::NumericOptions()) {
+        const std::string name = o.name;
+        for (const std::string& value :
+             {std::to_string(o.min - 1), std::to_string(o.max + 1), std::string("abc"),
+              std::string("99999999999999999999"), std::string("1.5"), std::string("")}) {
+            std::vector<std::string> args = {name, value};
+            if (name == "--click") args[1] = "btn-go-retry@" + value;
+            if (name == "--screenshot-at") args.insert(args.end(), {"--screenshot", "x.png"});
+            std::string err;
+            app::ParseResult r = Parse(args, &err);
+            EXPECT_FALSE(r.options) << name << " " << value;
+            EXPECT_EQ(r.exitCode, 2) << name << " " << value;
+            EXPECT_EQ(CountLines(err), 1) << err;
+            if (value.empty()) continue;  // CLI11 itself may answer for a missing value
+            EXPECT_NE(err.find(name), std::string::npos) << err;
+            EXPECT_NE(err.find(value), std::string::npos) << err;
+            EXPECT_NE(err.find(std::to_string(o.min) + " to " + std::to_string(o.max)), std::string::npos)
+                << err;
+        }
+        // Both ends of the range are accepted.
+        for (long long v : {o.min, o.max}) {
+            std::vector<std::string> args = {name, std::to_string(v)};
+            if (name == "--click") args[1] = "btn-go-retry@" + args[1];
+            if (name == "--screenshot-at") args.insert(args.end(), {"--screenshot", "x.png"});
+            EXPECT_TRUE(Parse(args).options) << name << " " << v;
+        }
+    }
+}
+
+TEST(Options, TouchAtMayRepeatLikeClick) {
+    app::ParseResult r =
+        Parse({"--touch-at", "3,10", "--touch-at", "40", "--click", "a@1", "--click", "b@2"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->touchAt, (std::vector<long long>{3, 10, 40}));
+    EXPECT_EQ(r.options->clicks.size(), 2u);
+}
+
+// Frames run 0 to N-1: a screenshot at N or later, or one with no file to go to, cannot happen.
+TEST(App, AScreenshotThatCannotBeTakenIsRefused) {
+    fs::path shot = TempFile("never.png");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--frames", "5", "--screenshot", shot.string(), "--screenshot-at", "5"},
+             {"--screenshot", shot.string(), "--screenshot-at", "600"},  // the headless default is 600 frames
+             {"--frames", "5", "--screenshot-at", "2"}}) {
+        std::vector<std::string> full = {"--headless", "--quiet", "--no-prefs"};
+        full.insert(full.end(), args.begin(), args.end());
+        std::string err;
+        EXPECT_EQ(RunArgs(full, &err), 2) << args[1];
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_FALSE(fs::exists(shot));
+    }
+}
+
+// One rule for every output: asked for and not written is exit code 1, in one line.
+TEST(App, AnOutputThatCannotBeWrittenFailsTheRun) {
+    const std::string nowhere = "/nonexistent-ticles-dir/out";
+    for (const std::vector<std::string>& out :
+         std::vector<std::vector<std::string>>{{"--screenshot", nowhere + ".png"},
+                                               {"--dump-state", nowhere + ".json"},
+                                               {"--dump-state", "/dev/full"},
+                                               {"--trace", nowhere + ".jsonl"},
+                                               {"--trace", "/dev/full"}}) {
+        std::vector<std::string> args = {"--headless", "--quiet", "--no-prefs", "--frames", "3"};
+        args.insert(args.end(), out.begin(), out.end());
+        std::string err;
+        EXPECT_EQ(RunArgs(args, &err), 1) << out[0] << " " << out[1];
+        EXPECT_EQ(CountLines(err), 1) << out[0] << " " << out[1] << ": " << err;
+    }
+}
+
+// A scripted click reaches only a control that is on screen, as a pointer's would; one that
+// finds none is one line in the log and the trace, and nothing else.
+TEST(App, ScriptedClicksReachOnlyVisibleControls) {
+    struct Case {
+        std::vector<std::string> script;
+        const char* state;
+    };
+    const Case cases[] = {
+        // The title screen: the continue offer's button is not there, so no life is spent.
+        {{"--click", "btn-continue-spend@20"}, "Title"},
+        // A live run: the offer's close button is not there, so the run goes on.
+        {{"--click", "btnPortadaPlay@30", "--touch-at", "60", "--click", "btn-continue-close@120"}, "Live"},
+    };
+    for (const Case& c : cases) {
+        fs::path prefs = TempFile("click-prefs.json"), trace = TempFile("click.jsonl"),
+                 dump = TempFile("click.json");
+        std::ofstream(prefs) << R"({"lives": 2})";
+        std::vector<std::string> args = {"--headless", "--prefs",      prefs.string(), "--frames",   "200",
+                                         "--trace",    trace.string(), "--dump-state", dump.string(),
+                                         "--ads",      "off"};  // no app-open ad over the touches
+        args.insert(args.end(), c.script.begin(), c.script.end());
+        std::string err;
+        ASSERT_EQ(RunArgs(args, &err), 0) << err;
+        auto state = nlohmann::json::parse(Slurp(dump));
+        EXPECT_EQ(state["game"]["state"], c.state);
+        EXPECT_EQ(nlohmann::json::parse(Slurp(prefs))["lives"], 2);
+        int missed = 0;
+        std::istringstream lines(Slurp(trace));
+        for (std::string line; std::getline(lines, line);)
+            if (nlohmann::json::parse(line)["event"] == "click-missed") ++missed;
+        EXPECT_EQ(missed, 1);
+        EXPECT_NE(err.find("missed"), std::string::npos) << err;
+        for (const fs::path& f : {prefs, trace, dump}) fs::remove(f);
+    }
+}
+
+// A sound file whose name is not UTF-8 plays, and the dump and the trace still come out as
+// JSON, with U+FFFD in place of the bad byte.
+TEST(App, NamesThatAreNotUtf8ReachTheDumpAndTraceSafely) {
+    fs::path dir = TempFile("utf8");
+    fs::create_directories(dir);
+    fs::path song = dir / "tone\xff.wav";
+    {
+        auto wav = platform::WavRecorder::Open(song, 44100);
+        ASSERT_TRUE(wav);
+        std::vector<float> samples(2 * 44100 * 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.2f * std::sin(static_cast<float>(i / 2) * 0.06f);
+        wav->Write(samples.data(), 44100 * 2);
+    }
+    fs::path trace = dir / "t.jsonl", dump = dir / "s.json";
+    std::string err;
+    int rc = RunArgs({"--headless", "--quiet", "--no-prefs", "--frames", "10", "--play-song", song.string(),
+                      "--trace", trace.string(), "--dump-state", dump.string()},
+                     &err);
+    EXPECT_EQ(rc, 0) << err;
+    auto state = nlohmann::json::parse(Slurp(dump), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["song"]["name"], "tone\xEF\xBF\xBD");
+    std::istringstream lines(Slurp(trace));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded());
+    fs::remove_all(dir);
 }

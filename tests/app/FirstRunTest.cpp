@@ -53,7 +53,9 @@ TEST(FirstRun, TheBuiltGameFindsItsSongsAndSoundsAndPrintsOnlyTheSummary) {
     Scratch s;
     std::string out, err;
     ASSERT_EQ(
-        RunGame("--headless --demo --no-prefs --frames 240 --click btnPortadaPlay@30 --trace '" +
+        // The demo's bot presses play itself; a scripted click on a title that is gone would
+        // be reported as a miss.
+        RunGame("--headless --demo --no-prefs --frames 240 --trace '" +
                     (s / "trace.jsonl").string() + "' --dump-state '" + (s / "state.json").string() + "'",
                 s, out, err),
         0);

@@ -83,6 +83,18 @@ TEST(GameFlow, ContinueWithNoLivesEndsTheGameAndWritesNoLives) {
     EXPECT_FALSE(f.host.prefs().HasKey("lives"));
 }
 
+// A negative count in the preference file is no debt: it reads as 0 and pays for nothing.
+TEST(GameFlow, NegativeStoredLivesReadAsNone) {
+    FlowFixture f;
+    f.host.prefs().SetInt("lives", -5);
+    f.StartRun();
+    EXPECT_EQ(f.gm().lives, 0);
+    f.gm().EndGame();
+    f.Frames(61);
+    f.Click("btn-continue-spend");
+    EXPECT_EQ(f.gm().state(), "Over");
+}
+
 TEST(GameFlow, BestScoreIsStoredOnlyWhenBeaten) {
     struct Case {
         int storedBest, score;

@@ -32,3 +32,31 @@ TEST(Links, OnlyKnownSchemesReachTheOpener) {
     platform::Links::SetOpener(nullptr);
     EXPECT_EQ(opened.size(), 5u);
 }
+
+TEST(Links, HiddenCharactersAndAddressesWithoutAHostAreRefused) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://example.com:8443/a?b#c", true},
+        {"https://user@example.com/", true},
+        {"http://[::1]/", true},
+        // Text that shows one address and opens another, or that another program may cut.
+        {"https://example.com/\u202Egpj.exe", false},  // right-to-left override
+        {"https://example.com/\u2067x", false},        // right-to-left isolate
+        {"https://example.com/\u200F", false},         // right-to-left mark
+        {"https://example.com/\xC2\x85next", false},   // C1 next line
+        {"https://example.com/\x9b", false},           // a bare C1 byte is not UTF-8 either
+        {"https://example.com/\x7f", false},
+        // An http address must name a host.
+        {"http:", false},
+        {"https:", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"http://user@/x", false},
+        {"https://:443/", false},
+        {"http:example.com", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::Links::IsAllowed(c.url), c.allowed) << c.url;
+}

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -19,6 +24,30 @@ struct TempDir {
     }
     ~TempDir() { fs::remove_all(path); }
 };
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every log line of one level written while `f` runs.
+template <class F>
+std::vector<std::string> LinesOf(platform::LogLevel level, F&& f) {
+    std::vector<std::string> lines;
+    platform::Log::SetCapture([&](platform::LogLevel l, std::string_view m) {
+        if (l == level) lines.emplace_back(m);
+    });
+    f();
+    platform::Log::SetCapture(nullptr);
+    return lines;
+}
+
+std::vector<fs::path> KeptCopies(const fs::path& dir) {
+    std::vector<fs::path> kept;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) kept.push_back(e.path());
+    return kept;
+}
 }  // namespace
 
 TEST(Prefs, ValuesRoundTripThroughTheFile) {
@@ -39,7 +68,7 @@ TEST(Prefs, ValuesRoundTripThroughTheFile) {
     // The folder it made is private to the user, and no temporary file is left behind.
     auto perms = fs::status(file.parent_path()).permissions();
     EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST(Prefs, UnsavedChangesNeverReachTheFile) {
@@ -54,7 +83,8 @@ TEST(Prefs, UnsavedChangesNeverReachTheFile) {
 }
 
 TEST(Prefs, CorruptFilesAreMovedAsideAndDefaultsUsed) {
-    const std::vector<std::string> corrupt = {"{not json", "[1,2,3]", "{\"best\": [1]}", std::string("\0\xff\x01", 3)};
+    const std::vector<std::string> corrupt = {"{not json", "[1,2,3]", "{\"best\": \"\xff\"}",
+                                              std::string("\0\xff\x01", 3)};
     for (const std::string& text : corrupt) {
         TempDir dir;
         fs::path file = dir.path / "prefs.json";
@@ -91,4 +121,256 @@ TEST(Prefs, SaveIntoAnUnwritablePlaceFailsAndKeepsMemory) {
     EXPECT_FALSE(p.Save());
     platform::Log::SetCapture(nullptr);
     EXPECT_EQ(p.GetInt("best"), 5);
+}
+
+// A link planted where a temporary name could be must never be written through.
+TEST(Prefs, SaveNeverWritesThroughALinkPlantedInTheFolder) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json", victim = dir.path / "victim";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, dir.path / "prefs.json.tmp");
+    platform::Prefs p(file);
+    p.SetInt("best", 3);
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(Slurp(victim), "precious");
+    EXPECT_EQ(platform::Prefs(file).GetInt("best"), 3);
+}
+
+// Another user's folder, or one anyone may write into, could have the file swapped under us:
+// one line, then memory only. A sticky folder such as /tmp stops others replacing our files.
+TEST(Prefs, FoldersOthersCanTamperWithAreRefused) {
+    struct Case {
+        fs::perms perms;
+        uid_t owner;  // 0: leave as made
+        bool refused;
+    };
+    std::vector<Case> cases = {{fs::perms::owner_all, 0, false},
+                               {fs::perms::all, 0, true},
+                               {fs::perms::owner_all | fs::perms::group_all, 0, true},
+                               {fs::perms::all | fs::perms::sticky_bit, 0, false}};
+    if (::geteuid() == 0) cases.push_back({fs::perms::owner_all, 65534, true});
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::path folder = dir.path / "ticles", file = folder / "prefs.json";
+        fs::create_directories(folder);
+        std::ofstream(file) << R"({"best": 4})";
+        fs::permissions(folder, c.perms);
+        if (c.owner) {
+            ASSERT_EQ(::chown(folder.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        }
+        std::unique_ptr<platform::Prefs> p;
+        auto errors = LinesOf(platform::LogLevel::Error, [&] {
+            p = std::make_unique<platform::Prefs>(file);
+            p->SetInt("best", 9);
+            p->Save();
+        });
+        EXPECT_EQ(p->memoryOnly(), c.refused) << static_cast<int>(c.perms);
+        EXPECT_EQ(errors.size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(Slurp(file), c.refused ? R"({"best": 4})" : "{\n  \"best\": 9\n}\n");
+        // The game still plays with what it has.
+        EXPECT_EQ(p->GetInt("best"), 9);
+    }
+}
+
+// --prefs may name anything: only a regular file is read, and only a regular file is set aside.
+TEST(Prefs, APathThatIsNotARegularFileIsLeftAlone) {
+    TempDir dir;
+    fs::path folder = dir.path / "folder", fifo = dir.path / "fifo";
+    fs::create_directories(folder);
+    std::ofstream(folder / "inside") << "keep";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // opening it for reading would block
+    for (const fs::path& path : {folder, fifo}) {
+        std::unique_ptr<platform::Prefs> p;
+        auto errors = LinesOf(platform::LogLevel::Error, [&] {
+            p = std::make_unique<platform::Prefs>(path);
+            p->SetInt("lives", 2);
+            EXPECT_TRUE(p->Save());
+        });
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+        EXPECT_TRUE(p->memoryOnly());
+    }
+    EXPECT_EQ(Slurp(folder / "inside"), "keep");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(KeptCopies(dir.path).empty());
+}
+
+// A file that cannot be read is not a damaged file: it is never replaced. Run in a child with
+// the rights of an ordinary user, since root reads everything.
+TEST(Prefs, AFileThatCannotBeReadIsNeverReplaced) {
+    TempDir dir;
+    fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::path file = dir.path / "prefs.json";
+    std::ofstream(file) << R"({"best": 40})";
+    fs::permissions(file, fs::perms::none);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+        platform::Log::SetCapture([](platform::LogLevel, std::string_view) {});
+        platform::Prefs p(file);
+        p.SetInt("best", 1);
+        bool saved = p.Save();
+        ::_exit(p.memoryOnly() && saved && p.GetInt("best") == 1 ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_EQ(Slurp(file), R"({"best": 40})");
+    EXPECT_TRUE(KeptCopies(dir.path).empty());
+}
+
+// One value of the wrong kind costs that key only; the file as it was is kept once, and the
+// cleaned file is written back so the next start reads cleanly.
+TEST(Prefs, AnUnexpectedValueCostsOnlyItsOwnKey) {
+    struct Case {
+        const char* text;
+        int best, lives;
+        bool hasX;
+    };
+    const Case cases[] = {
+        {R"({"x": 1.5, "best": 7, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7.0, "lives": 2, "selectedSong": "a"})", 0, 2, false},
+        {R"({"best": 7, "lives": 1e308, "selectedSong": "a"})", 7, 0, false},
+        {R"({"best": 99999999999, "lives": 2, "selectedSong": "a"})", INT_MAX, 2, false},
+        {R"({"best": 7, "lives": -99999999999, "selectedSong": "a"})", 7, INT_MIN, false},
+        {R"({"best": 7, "lives": 2, "x": {"deep": [1]}, "selectedSong": "a"})", 7, 2, false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::path file = dir.path / "prefs.json";
+        std::ofstream(file) << c.text;
+        std::unique_ptr<platform::Prefs> p;
+        auto warnings =
+            LinesOf(platform::LogLevel::Warning, [&] { p = std::make_unique<platform::Prefs>(file); });
+        EXPECT_EQ(warnings.size(), 1u) << c.text;
+        EXPECT_EQ(p->GetInt("best"), c.best) << c.text;
+        EXPECT_EQ(p->GetInt("lives"), c.lives) << c.text;
+        EXPECT_EQ(p->GetString("selectedSong"), "a") << c.text;
+        EXPECT_EQ(p->HasKey("x"), c.hasX) << c.text;
+        auto kept = KeptCopies(dir.path);
+        ASSERT_EQ(kept.size(), 1u) << c.text;
+        EXPECT_EQ(Slurp(kept[0]), c.text);
+        auto again = LinesOf(platform::LogLevel::Warning,
+                             [&] { EXPECT_EQ(platform::Prefs(file).GetInt("best"), c.best); });
+        EXPECT_TRUE(again.empty()) << c.text;
+        EXPECT_EQ(KeptCopies(dir.path).size(), 1u);
+    }
+}
+
+TEST(Prefs, KeptCopiesAreNeverOverwritten) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    const std::vector<std::string> texts = {"{first", "{second", "{third"};
+    platform::Log::SetCapture([](platform::LogLevel, std::string_view) {});
+    for (const std::string& t : texts) {
+        std::ofstream(file) << t;
+        platform::Prefs p(file);
+    }
+    platform::Log::SetCapture(nullptr);
+    std::vector<std::string> kept;
+    for (const fs::path& k : KeptCopies(dir.path)) kept.push_back(Slurp(k));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"{first", "{second", "{third"}));
+}
+
+TEST(Prefs, AFileOverOneMegabyteIsSetAside) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    std::ofstream(file) << R"({"best": 5, "pad": ")" << std::string(platform::Prefs::kMaxFileBytes, 'x')
+                        << "\"}";
+    std::unique_ptr<platform::Prefs> p;
+    auto warnings =
+        LinesOf(platform::LogLevel::Warning, [&] { p = std::make_unique<platform::Prefs>(file); });
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("larger than 1 MB"), std::string::npos) << warnings[0];
+    EXPECT_EQ(p->GetInt("best"), 0);
+    EXPECT_EQ(KeptCopies(dir.path).size(), 1u);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(Prefs, TextThatIsNotUtf8IsSavedWithReplacements) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    platform::Prefs p(file);
+    p.SetString("selectedSong",
+                "night\xff"
+                "drive");
+    p.SetInt("best", 2);
+    EXPECT_NO_THROW(EXPECT_TRUE(p.Save()));
+    EXPECT_EQ(p.GetString("selectedSong"),
+              "night\xff"
+              "drive");  // memory keeps what it was given
+    platform::Prefs q(file);
+    EXPECT_EQ(q.GetString("selectedSong"),
+              "night\xEF\xBF\xBD"
+              "drive");
+    EXPECT_EQ(q.GetInt("best"), 2);
+}
+
+// Two games saving one file at once: no save fails, and a reader at any moment sees a whole
+// file, the old one or the new one.
+TEST(Prefs, TwoGamesSavingOneFileAtOnce) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    constexpr int kSaves = 200;
+    std::vector<pid_t> games;
+    for (int g = 0; g < 2; ++g) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int failed = 0;
+            platform::Prefs p(file);
+            for (int i = 1; i <= kSaves; ++i) {
+                p.SetInt("game" + std::to_string(g), i);
+                p.SetString("pad", std::string(static_cast<size_t>(i % 7) * 500, 'p'));
+                if (!p.Save()) ++failed;
+            }
+            ::_exit(failed > 100 ? 100 : failed);
+        }
+        games.push_back(pid);
+    }
+    int reads = 0, broken = 0;
+    for (;;) {
+        bool running = false;
+        for (pid_t pid : games) {
+            siginfo_t info{};
+            running = running ||
+                      (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                       info.si_pid == 0);
+        }
+        if (!running) break;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;  // before the first save
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        ++reads;
+        if (!nlohmann::json::parse(text, nullptr, false).is_object()) ++broken;
+    }
+    for (pid_t pid : games) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves";
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    platform::Prefs last(file);
+    EXPECT_TRUE(last.GetInt("game0") == kSaves || last.GetInt("game1") == kSaves);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()),
+              1);  // no temporaries left
+}
+
+// A game killed in the middle of a save leaves its temporary; the next start clears those that
+// no save in progress can own.
+TEST(Prefs, TemporariesLeftByAKilledSaveAreClearedLater) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json", stale = dir.path / "prefs.json.tmp-AbC123",
+             fresh = dir.path / "prefs.json.tmp-XyZ789", other = dir.path / "notes.tmp-AbC123";
+    for (const fs::path& f : {stale, fresh, other}) std::ofstream(f) << "{";
+    for (const fs::path& f : {stale, other})
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    platform::Prefs p(file);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));  // may be a save of another game right now
+    EXPECT_TRUE(fs::exists(other));
 }
