@@ -29,6 +29,8 @@
 #include "scene/Catalogues.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
+#include "scene/PowerupTemplates.h"
+#include "scene/HazardTemplates.h"
 #include "scene/MusicObjects.h"
 #include "scene/Screens.h"
 #include "scene/Showcase.h"
@@ -84,6 +86,7 @@ void BuildLevelAndHeroes(Scene& s, GameObject& blockChunk, GameObject& backgroun
     GameObject* pool = s.Find("ObjectPool");
     GameObject* managers = s.Find("GameManager");
     if (pool) BuildLevel(s, {&blockChunk, &backgroundChunk}, *pool);
+    BuildPowerups(s);
     GameObject& hero = BuildHeroTemplate(s);
     if (game::HeroManager* hm = managers ? managers->GetComponent<game::HeroManager>() : nullptr)
         ConfigureHeroManager(*hm, hero);
@@ -186,6 +189,8 @@ void Install(platform::Host& host, const Setup& setup) {
     InstallPhysics(host);
     InstallLevelState(host);
     InstallHeroState(host);
+    InstallHazardState(host);
+    InstallPowerupState(host);
     InstallMusicStateSections(host);
     InstallCatalogueState(host);
     InstallAdsStateSection(host);

@@ -16,6 +16,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scene/HazardTemplates.h"
 #include "scene/LevelArt.h"
 #include "scene/Tuning.h"
 #include "scene/SongSet.h"
@@ -196,8 +197,11 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     chunk.objects.resize(kPieceCount);
     for (GameObject* p : {&block, &spikeUp, &spikeUpRare, &spikeDown, &spikeDownRare, &bubble, &crystal})
         chunk.objects[static_cast<size_t>(p->GetComponent<game::Props>()->id)] = p;
-    // The last entry is never drawn (LEVEL stops one short of it): hazards go before it.
-    chunk.objects_order = {kPropBubble, kPropCrystal, kPropCrystal};
+    const HazardIds hz = AddHazardPieces(s, chunk);
+    // One more entry becomes available per chunk (Tuning.h says which and why); the last entry
+    // is never drawn (LEVEL stops one short of it).
+    chunk.objects_order = {kPropBubble,     kPropCrystal, hz.spikleStatic,     hz.spikleCircle, hz.trollBall,
+                           hz.spikleUpDown, hz.cross,     hz.spikleLeftRight, hz.blackHole,    kPropCrystal};
     chunk.spikes_up = {kSpikeUp, kSpikeUpRare};
     chunk.spikes_down = {kSpikeDown, kSpikeDownRare};
 

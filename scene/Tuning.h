@@ -51,6 +51,43 @@ inline constexpr int kPoolSpikes = 30;
 inline constexpr int kPoolRare = 3;
 inline constexpr int kPoolProps = 6;
 
+// --- Hazards ---
+// The collider sits between the spikle's body (19) and its tips (30): a touch that looks like a
+// hit is one, a graze of a tip is not.
+inline constexpr float kSpikleRadius = 22;
+// Half-length of a line path and radius of a circle path: two and a half cells either way,
+// which with the radius (122) stays inside the four-cell footprint the spikle reserves.
+inline constexpr float kSpiklePathSize = 100;
+// Thick enough to read as a track at a glance, thin beside the spikle.
+inline constexpr float kSpiklePathWidth = 8;
+// Three heroes' mass: a hit shoves a hero clearly and the ball hardly notices.
+inline constexpr float kTrollBallMass = 3;
+// Heavy and driven hard, so that heroes are swept by the arms and never stall them.
+inline constexpr float kCrossMass = 5;
+// Clockwise, a quarter turn a second at the base: an arm passes a point every second, which
+// leaves a gap a hero at 150-400 u/s can time. The level raises it up to threefold.
+inline constexpr float kCrossMotorSpeed = -90;
+// Far above the push of a hero (365 at up to 88 units of lever, about 32000).
+inline constexpr float kCrossMotorTorque = 2000000;
+// Smaller than the swirl (56) so that a hero is thrown only once it is visibly in it.
+inline constexpr float kBlackHoleRadius = 36;
+// Generous: a pick-up at the centre of a spikle's circle is taken by a hero passing near it.
+inline constexpr float kPowerupRadius = 34;
+
+// When each hazard becomes available: the chunk's `objects_order` hands out one more entry per
+// chunk, so entry j is first drawn at the chunk with COUNT j - 1 after a retry (LEVEL starts
+// at 2) and at COUNT j in the first run of the process (LEVEL starts at 0):
+//   entries 0, 1   decoration (bubble, crystal): a first chunk with nothing to fear;
+//   2 static spikle       COUNT 1: the simplest killer, still, to learn the look of a spikle;
+//   3 circling spikle     COUNT 2: the first power-up, guarded, soon after the look is learnt;
+//   4 troll ball          COUNT 3: a pusher, harmless alone, that shoves heroes off their line;
+//   5 up-down spikle      COUNT 4: a mover that crosses the passage's height;
+//   6 cross               COUNT 5: a pusher that sweeps the passage;
+//   7 left-right spikle   COUNT 6: a mover along the way, which asks for timing;
+//   8 black hole          COUNT 7: the last, as its throw is a gamble the player cannot steer.
+// Pushers sit between the killers so that the threat rises in steps a player can learn.
+// The list ends with an entry that is never drawn (LEVEL stops one short of the end).
+
 // --- Pickers (reference pixels of the 720-pixel-high interface) ---
 // Song rows are 84 high: a 100 pitch leaves a 16 gap and shows seven rows on the screen.
 inline constexpr float kSongRowPitch = 100;

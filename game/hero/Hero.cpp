@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameWorld.h"
 #include "game/frontend/SkinsManager.h"
+#include "game/hazards/Spikle.h"
 #include "game/hero/EffectManager.h"
 #include "game/hero/HeroMagnet.h"
 #include "game/hero/HeroManager.h"
@@ -143,8 +144,8 @@ void Hero::OnCollisionEnter2D(const platform::Collision2D& collision) {
     if (!other) return;
     if (other->CompareTag("Spikle")) {
         if (_isDead) return;
-        // Spikles arrive with the hazards; until then the message reaches nobody.
-        other->SendMessage("SetDead");
+        if (Spikle* spikle = other->GetComponent<Spikle>()) spikle->isDead(true);
+        hitBy_ = other->name();
         TakeHit(false);
     } else if (other->CompareTag("Spike")) {
         if (!_isDead) hitBy_ = other->name();
