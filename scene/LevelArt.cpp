@@ -16,6 +16,7 @@ LevelArt LevelLook() {
     l.propLarge = a.glow();
     l.goal = a.goalLine();
     l.backdrop = a.backgroundTile();
+    l.backdropFringe = a.backgroundFringe();
     for (int i = 0; i < a.particleCount(); ++i) l.ticleSkins.push_back(a.particle(i));
     l.backgroundShapes = {a.glow()};
     l.ball = a.ball(0);

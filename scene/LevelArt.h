@@ -14,7 +14,7 @@ namespace scene {
 
 struct LevelArt {
     std::shared_ptr<platform::Sprite> block, floorSpike, floorSpikeRare, ceilingSpike, ceilingSpikeRare;
-    std::shared_ptr<platform::Sprite> propSmall, propLarge, goal, backdrop, ball, shield, glow;
+    std::shared_ptr<platform::Sprite> propSmall, propLarge, goal, backdrop, backdropFringe, ball, shield, glow;
     std::vector<std::shared_ptr<platform::Sprite>> ticleSkins, backgroundShapes;
     std::vector<platform::Color> backdropColors, shapeColors;
     platform::Color trailColor{1, 1, 1, 0.55f};

@@ -1,5 +1,7 @@
 #include "scene/LevelTemplates.h"
 
+#include <cmath>
+
 #include "game/flow/ObjectPool.h"
 #include "game/level/BackgroundChunk.h"
 #include "game/level/BackgroundColor.h"
@@ -14,6 +16,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/HazardTemplates.h"
@@ -128,9 +131,11 @@ GameObject& GoalTemplate(Scene& s, const LevelArt& art) {
 // The stretch before the first generated chunk (x below 1440): an open floor and ceiling
 // under the title screen and the first jumps, made of the block piece itself.
 void BuildOpening(Scene& s, GameObject& block) {
-    const float left = -game::BlockChunk::SIZE.x * 0.25f - 480.0f;  // well left of the first view
-    const float right = game::BlockChunk::SIZE.x - 480.0f;          // where chunk 1 begins
-    const float cells = (right - left) / 64.0f;
+    const float right = game::BlockChunk::SIZE.x - 480.0f;  // where chunk 1 begins
+    // Whole cells, counted back from chunk 1, from well left of the first view: a fraction
+    // would end the row on a cut tile right where the first chunk's blocks begin.
+    const float cells = std::ceil((right + game::BlockChunk::SIZE.x * 0.25f + 480.0f) / 64.0f);
+    const float left = right - cells * 64.0f;
     for (float y : {20.0f - 320.0f + 32.0f, 20.0f + 320.0f - 32.0f}) {
         GameObject& row = s.Instantiate(block, {left + (right - left) * 0.5f, y, 0}, 0);
         row.SetName("opening");
@@ -145,6 +150,16 @@ void FillBackground(Scene& s, GameObject& chunk, const LevelArt& art) {
     auto& tile = AddSprite(back, art.backdrop, "Background", -10);
     tile.drawMode = platform::SpriteDrawMode::Tiled;
     tile.size = game::BackgroundChunk::SIZE;
+    // A soft left edge over the last tile of the chunk before: the two chunks' colours blend
+    // there instead of meeting at a hard line. The backdrop's colour reaches it too.
+    if (art.backdropFringe) {
+        const float w = art.backdropFringe->size().x;
+        GameObject& fringe = s.CreateObject("backdrop_fringe", &back.transform());
+        fringe.transform().SetLocalPosition({-(game::BackgroundChunk::SIZE.x + w) * 0.5f, 0, 0});
+        auto& edge = AddSprite(fringe, art.backdropFringe, "Background", -9);
+        edge.drawMode = platform::SpriteDrawMode::Tiled;
+        edge.size = {w, game::BackgroundChunk::SIZE.y};
+    }
     auto& bc = back.AddComponent<game::BackgroundColor>();
     bc.colors = art.backdropColors;
     // Shapes drift through a few tints of their own; the in-game ones keep theirs.
@@ -179,6 +194,9 @@ void InstallPhysics(platform::Host& host) {
     for (const char* other : {"Default", "HeroDead", "Spike", "Spikle", "Cross", "Magnet"}) ignore("HeroDead", other);
     // The magnet's field sees particles and nothing else (no early goal lines).
     for (const char* other : {"Default", "Magnet", "Block", "Spike", "Spikle", "Cross"}) ignore("Magnet", other);
+    // Every hero asks for the particle under it every step: particles are kept in a list of
+    // their own, so that the question does not walk a crowd of heroes in the broad phase.
+    platform::PhysicsWorld::Of(host).IndexLayer(Layer("Ticle"));
 }
 
 void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {

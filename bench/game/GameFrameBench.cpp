@@ -1,14 +1,40 @@
-// A whole headless game frame (update, physics, chunk building, particles, camera) with the
-// bot playing, at the steady state of a run; and the same with a crowd of 200 heroes.
+// A whole headless game frame (update, physics, chunk building, particles, camera, the music
+// and its beat detector) with the bot playing, at the steady state of a run; and the same with
+// crowds of 200, 500 and 1,000 heroes. The song set comes from the build folder (the benchmark
+// lives in its bench/ folder); a frame without music would measure about half the real cost,
+// so the benchmark fails when no song plays.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/HeadlessRun.h"
 #include "game/flow/GameManager.h"
+#include "game/frontend/SongsManager.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
+#include "game/music/SoundManager.h"
+#include "platform/audio/AudioSource.h"
 
 namespace {
+
+bool g_failed = false;
+
+// True when the run plays a song; otherwise the benchmark is marked failed.
+bool MusicPlays(benchmark::State& state) {
+    game::SongsManager* songs = game::SongsManager::instance();
+    game::SoundManager* sound = game::SoundManager::instance();
+    if (songs && !songs->songs.empty() && sound && sound->musicSource && sound->musicSource->isPlaying())
+        return true;
+    std::string dir = std::getenv("TICLES_DATA_DIR") ? std::getenv("TICLES_DATA_DIR") : "?";
+    state.SkipWithError(
+        ("no song plays: build the 'songs' target, or point TICLES_DATA_DIR at a folder with songs/ (now " +
+         dir + ")")
+            .c_str());
+    g_failed = true;
+    return false;
+}
 
 // Plays until a run is live and has gone some way in.
 void WarmUp(app::HeadlessRun& run) {
@@ -22,10 +48,15 @@ void WarmUp(app::HeadlessRun& run) {
 void BM_GameFrame(benchmark::State& state) {
     app::HeadlessRun run(5);
     WarmUp(run);
+    if (!MusicPlays(state)) return;
     for (auto _ : state) run.host().RunFrame();
     state.counters["objects"] = static_cast<double>(run.host().scene().objectCount());
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Feeds particles to the heroes (as collecting does) until there are `n` of them.
 void Crowd(int n) {
@@ -40,23 +71,30 @@ void Crowd(int n) {
     }
 }
 
-void BM_GameFrame200Heroes(benchmark::State& state) {
+// A frame with a crowd of `range(0)` heroes, topped up (outside the timing) when it thins.
+void BM_GameFrameCrowd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     app::HeadlessRun run(5);
     WarmUp(run);
-    Crowd(200);
+    if (!MusicPlays(state)) return;
+    Crowd(n);
     for (auto _ : state) {
         run.host().RunFrame();
         game::HeroManager* hm = game::HeroManager::instance();
-        if (hm && hm->Heroes().size() < 190 && game::GameManager::instance()->running()) {
+        if (hm && static_cast<int>(hm->Heroes().size()) < n * 95 / 100 &&
+            game::GameManager::instance()->running()) {
             state.PauseTiming();
-            Crowd(200);
+            Crowd(n);
             state.ResumeTiming();
         }
     }
     if (game::HeroManager* hm = game::HeroManager::instance())
         state.counters["heroes"] = static_cast<double>(hm->Heroes().size());
 }
-BENCHMARK(BM_GameFrame200Heroes)
+BENCHMARK(BM_GameFrameCrowd)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600)
     ->Repetitions(5)
@@ -64,4 +102,12 @@ BENCHMARK(BM_GameFrame200Heroes)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The songs and sounds are generated into the build folder, one level above bench/.
+    setenv("TICLES_DATA_DIR", TICLES_BINARY_DIR, 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}

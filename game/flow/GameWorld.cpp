@@ -48,7 +48,13 @@ void GameWorld::Update() {
                {kBlockChunkSize.x * static_cast<float>(iChunk) - visible.x * 0.5f, 20, 0});
     }
     x = cam->position().x;
-    if (x > camHorzExtent - visible.x * 0.5f + kBackgroundChunkSize.x * static_cast<float>(iBack) - kTicleInterval) {
+    // The second test is the block chunk's rule for the next background chunk: its left edge
+    // (at 1920 * iBack + 960) is near the view's right edge. The first alone, which measures
+    // from the view's left edge, lets a view wider than 2.25:1 reach the end of the last
+    // chunk; up to that width it is the earlier of the two, so it alone decides there.
+    const float backStep = kBackgroundChunkSize.x * static_cast<float>(iBack);
+    if (x > camHorzExtent - visible.x * 0.5f + backStep - kTicleInterval ||
+        x + camHorzExtent > backStep + kBackgroundChunkSize.x * 0.5f - kTicleInterval) {
         iBack += 1;
         create(backgroundChunk, layerBackground, "background", iBack, {kBackgroundChunkSize.x * static_cast<float>(iBack), 0, 0});
     }

@@ -15,12 +15,20 @@ platform::Color BackgroundColor::Pick() const {
     return colors[static_cast<size_t>(Range(0, static_cast<int>(colors.size())))];
 }
 
+void BackgroundColor::SetColor(platform::Color c) {
+    if (sr) sr->color = c;
+    for (auto& f : followers)
+        if (f) f->color = c;
+}
+
 void BackgroundColor::Awake() {
     sr.Reset(gameObject().GetComponent<platform::SpriteRenderer>());
+    followers.clear();
+    for (platform::SpriteRenderer* s : gameObject().GetComponentsInChildren<platform::SpriteRenderer>(true))
+        if (s != sr.get()) followers.emplace_back(s);
     fireRate = Range(minRate, maxRate);
     lastFire = 0;
-    platform::Color c = Pick();
-    if (sr) sr->color = c;
+    SetColor(Pick());
 }
 
 void BackgroundColor::Update() {
@@ -30,7 +38,7 @@ void BackgroundColor::Update() {
         platform::Color c = Pick();
         if (sr) {
             platform::SpriteRenderer* s = sr.get();
-            platform::Tween::Color(*s, [s] { return s->color; }, [s](platform::Color v) { s->color = v; }, c, 1.0f);
+            platform::Tween::Color(*s, [s] { return s->color; }, [this](platform::Color v) { SetColor(v); }, c, 1.0f);
         }
         lastFire = myTime;
         fireRate = Range(minRate, maxRate);

@@ -1,6 +1,7 @@
 #pragma once
 // A background sprite whose colour changes at random intervals among a set of colours; in game
-// pieces (`inGame`) keep the colour drawn at creation.
+// pieces (`inGame`) keep the colour drawn at creation. Sprites in its children (a backdrop's
+// soft edge) take the same colour.
 
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
 
     // --- State ---
     platform::Ref<platform::SpriteRenderer> sr;
+    std::vector<platform::Ref<platform::SpriteRenderer>> followers;  // child sprites coloured with sr
     float fireRate = 0;  // time until the next change
     float lastFire = 0;  // myTime at the last change
     float myTime = 0;    // game time counted by this component
@@ -33,6 +35,7 @@ public:
 
 private:
     platform::Color Pick() const;
+    void SetColor(platform::Color c);
 };
 
 }  // namespace game

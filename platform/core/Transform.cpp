@@ -48,11 +48,59 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {p.x, p.y, world.z - position().z};
 }
 
+Transform::~Transform() {
+    // Services unwatch first; this only keeps a late one from finding a freed entry.
+    for (Watcher& w : watchers_)
+        if (w.listed) std::erase(*w.moved, w.who);
+}
+
+void Transform::CountWatches(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::MarkMoved() {
+    for (Watcher& w : watchers_)
+        if (!w.listed) {
+            w.listed = true;
+            w.moved->push_back(w.who);
+        }
+    for (Transform* c : children_)
+        if (c->watchedBelow_) c->MarkMoved();
+}
+
+void Transform::Watch(std::vector<Component*>& moved, Component& who) {
+    watchers_.push_back({&moved, &who, false});
+    CountWatches(1);
+}
+
+void Transform::Unwatch(std::vector<Component*>& moved, Component& who) {
+    for (auto it = watchers_.begin(); it != watchers_.end(); ++it) {
+        if (it->moved != &moved || it->who != &who) continue;
+        if (it->listed) std::erase(moved, &who);
+        watchers_.erase(it);
+        CountWatches(-1);
+        return;
+    }
+}
+
+void Transform::Unlisted(const Component& who) {
+    for (Watcher& w : watchers_)
+        if (w.who == &who) w.listed = false;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_) parent_->CountWatches(-watchedBelow_);
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
+}
+
+void Transform::AttachTo(Transform* parent) {
+    parent_ = parent;
+    if (!parent_) return;
+    parent_->children_.push_back(this);
+    if (watchedBelow_) parent_->CountWatches(watchedBelow_);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -61,8 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float worldRot = rotation();
     Vec3 worldScale = lossyScale();
     DetachFromParent();
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    AttachTo(parent);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class Component;
 class GameObject;
 
 class Transform : public Object {
@@ -17,6 +18,7 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -58,14 +60,27 @@ public:
     // Bumped on every change of any transform: lets a service skip a pass when nothing moved.
     static uint64_t changeCount() { return changeCount_; }
 
+    // A service that mirrors transforms elsewhere (the physics world) watches them for a
+    // component of its own: when this transform or an ancestor's placement changes, `who`
+    // joins `moved`, once, until the service takes it back with Unlisted. Unwatch before the
+    // list or the component goes.
+    void Watch(std::vector<Component*>& moved, Component& who);
+    void Unwatch(std::vector<Component*>& moved, Component& who);
+    // `who` was taken off its list: the next change lists it again.
+    void Unlisted(const Component& who);
+
 private:
     friend class GameObject;
     friend class Scene;
     void Touch() {
         ++localVersion_;
         ++changeCount_;
+        if (watchedBelow_) MarkMoved();
     }
     void DetachFromParent();
+    void AttachTo(Transform* parent);
+    void MarkMoved();               // lists the watchers of this transform and of its descendants
+    void CountWatches(int delta);   // on this transform and its ancestors
 
     GameObject* owner_;
     Vec3 localPosition_{};
@@ -74,6 +89,13 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t localVersion_ = 0;
+    struct Watcher {
+        std::vector<Component*>* moved;
+        Component* who;
+        bool listed;  // in *moved now
+    };
+    std::vector<Watcher> watchers_;
+    int watchedBelow_ = 0;  // watchers here and in the descendants: zero skips the whole subtree
     inline static uint64_t changeCount_ = 0;
 };
 

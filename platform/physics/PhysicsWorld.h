@@ -66,6 +66,12 @@ class PhysicsWorld : public Service {
     bool autoSyncTransforms() const;
     void SetAutoSyncTransforms(bool on);
 
+    // Keeps a list of the fixtures on `layer` apart from the broad phase, for a layer of small,
+    // many things that one layer mask asks for over and over (particles under every ball):
+    // OverlapCircle on indexed layers only then tests their few fixtures instead of walking
+    // every nearby fixture. What the queries find does not change.
+    void IndexLayer(int layer);
+
     // --- Queries (world units; layerMask bit i = layer i) ---
     // The first collider found overlapping the circle, or null.
     Collider2D* OverlapCircle(Vec2 point, float radius, int layerMask,

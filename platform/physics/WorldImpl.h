@@ -68,6 +68,18 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
     template <class F>
     void ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int layerMask, bool triggers, F&& f);
     bool Accepts(const b2Fixture& f, int layerMask, bool triggers) const;
+    // Fixtures of the indexed layers (see PhysicsWorld::IndexLayer), kept in step with the
+    // fixtures as they are made, destroyed and moved between layers.
+    void IndexFixtures(const Collider2D& c, uint32_t layers);  // those of c on `layers` (bits)
+    void UnindexFixtures(const Collider2D& c);
+    // The first collider on the masked, indexed layers whose shape overlaps the circle, found
+    // without walking the broad phase: `found` is set and true returned when none or one
+    // fixture overlaps (the broad phase would find the same); false when several do, so the
+    // caller asks the broad phase, whose order decides which comes first.
+    bool OverlapIndexed(const b2CircleShape& circle, const b2Transform& xf, int layerMask, bool triggers,
+                        Collider2D*& found) const;
+    uint32_t indexedLayers = 0;                            // bit i: layer i is indexed
+    std::array<std::vector<b2Fixture*>, 32> layerFixtures;  // per indexed layer, in no order
     bool HitsTriggers(QueryTriggers t) const;
 
     // --- Box2D callbacks (during Step only; they only record) ---
@@ -122,6 +134,12 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
     // Transform::changeCount() when bodies and transforms last agreed; changeCount_ + 1 is never
     // a valid starting value, so the first sync always runs.
     uint64_t syncedChanges_ = ~uint64_t{0};
+    // Bodies and colliders whose transform (or an ancestor's) changed since the last sync,
+    // listed by the transforms they watch; and colliders left without a body, to attach.
+    std::vector<Component*> movedBodies_, movedColliders_;
+    std::vector<Collider2D*> unattached_;
+    std::vector<Rigidbody2D*> syncBodies_;    // scratch: the moved bodies in list order
+    std::vector<Collider2D*> syncColliders_;  // scratch: the same for colliders
     std::vector<Rigidbody2D*> written_;       // scratch: bodies whose transforms the last step wrote
     std::vector<Ref<Component>> recipients_;  // scratch for dispatch
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -12,8 +14,8 @@ bool Image::SavePng(const std::string& file) const {
         Log::Error("cannot write " + file + ": no frame has been rendered");
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels.data()), width, height, 32,
-                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels.data()), width, height,
+                                                        32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::Error("cannot write " + file + ": " + SDL_GetError());
         return false;
@@ -24,6 +26,31 @@ bool Image::SavePng(const std::string& file) const {
         Log::Error("cannot write the screenshot " + file + ": " + IMG_GetError());
         return false;
     }
+    return true;
+}
+
+bool Image::LoadPng(const std::string& file, Image& out, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        error = "cannot read " + file + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        error = "cannot convert " + file + ": " + SDL_GetError();
+        return false;
+    }
+    out.width = s->w;
+    out.height = s->h;
+    out.pixels.resize(static_cast<size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<void*>(out.pixels.data() + static_cast<size_t>(y) * s->w),
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * sizeof(Color32));
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
     return true;
 }
 

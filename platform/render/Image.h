@@ -15,6 +15,9 @@ struct Image {
     Color32 At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     // Writes a PNG; false (and one error in the log) when the file cannot be written.
     bool SavePng(const std::string& file) const;
+    // Reads a PNG (any format SDL_image reads, converted to RGBA); false and `error` set when
+    // the file is missing or cannot be decoded.
+    static bool LoadPng(const std::string& file, Image& out, std::string& error);
 };
 
 }  // namespace platform

@@ -42,10 +42,10 @@ void Art::Build(float ppu) {
     for (auto& t : DrawParticles(PixelsFor(kParticle, ppu))) particles_.push_back(Make(t, kParticle));
     goal_ = Make(DrawGoalLine(PixelsFor(kGoalWidth, ppu), PixelsFor(kCell, ppu)), kCell);
     background_ = Make(DrawBackgroundTile(PixelsFor(kBackground, ppu)), kBackground);
-    auto glow = DrawGlow(PixelsFor(kParticle, ppu));
-    // A smooth gradient looks the same sampled nearest, and emitters draw it at every size.
-    glow->filterMode = platform::FilterMode::Point;
-    glow_ = Make(glow, kParticle);
+    backgroundFringe_ = Make(DrawBackgroundFringe(PixelsFor(kBackground, ppu)), kBackground);
+    // Filtered (the default): emitters draw the glow at every size, and the background's
+    // nebulae scale it ten times up, where nearest sampling shows blocks.
+    glow_ = Make(DrawGlow(PixelsFor(kParticle, ppu)), kParticle);
     path_ = DrawPathDots(PixelsFor(16, ppu), PixelsFor(8, ppu));
 }
 

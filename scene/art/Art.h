@@ -16,7 +16,7 @@ public:
     static constexpr float kCell = 64;        // a block cell, a spike cell
     static constexpr float kBall = 68;        // a hero's diameter
     static constexpr float kParticle = 32;    // a ticle, glow included (36 pixels at 720p: one texel each)
-    static constexpr float kBackground = 256; // one background tile
+    static constexpr float kBackground = 384; // one background tile: six cells, a fifth of a background chunk
     static constexpr float kGoalWidth = 24;   // goal line tile: kGoalWidth x kCell, repeats upward
 
     // The registry; drawn on first use at 1280 x 720 density unless Prepare ran before.
@@ -35,6 +35,9 @@ public:
     std::shared_ptr<platform::Sprite> particle(int i) const;
     std::shared_ptr<platform::Sprite> goalLine() const { return goal_; }
     std::shared_ptr<platform::Sprite> backgroundTile() const { return background_; }
+    // The background tile fading in from transparent at its left edge to opaque at its right:
+    // laid over the end of the chunk before, it blends the two chunks' colours.
+    std::shared_ptr<platform::Sprite> backgroundFringe() const { return backgroundFringe_; }
     // A white soft dot for emitters and flashes to tint.
     std::shared_ptr<platform::Sprite> glow() const { return glow_; }
     // A dotted strip for drawn paths: one dot per repeat.
@@ -46,6 +49,7 @@ private:
     float pixelsPerUnit_ = 0;
     std::vector<std::shared_ptr<platform::Sprite>> balls_, particles_;
     std::shared_ptr<platform::Sprite> block_, floor_, floorRare_, ceiling_, ceilingRare_, goal_, background_, glow_;
+    std::shared_ptr<platform::Sprite> backgroundFringe_;
     std::shared_ptr<platform::Texture> path_;
 };
 
@@ -58,6 +62,7 @@ std::shared_ptr<platform::Texture> DrawSpike(int sizePx, bool rare, bool ceiling
 std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int sizePx);
 std::shared_ptr<platform::Texture> DrawGoalLine(int widthPx, int heightPx);
 std::shared_ptr<platform::Texture> DrawBackgroundTile(int sizePx);
+std::shared_ptr<platform::Texture> DrawBackgroundFringe(int sizePx);
 std::shared_ptr<platform::Texture> DrawGlow(int sizePx);
 std::shared_ptr<platform::Texture> DrawPathDots(int widthPx, int heightPx);
 }  // namespace art

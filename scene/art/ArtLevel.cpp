@@ -69,6 +69,9 @@ std::shared_ptr<platform::Texture> DrawSpike(int n, bool rare, bool ceiling) {
 std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
     float s = static_cast<float>(n);
     Vec2 centre{s * 0.5f, s * 0.5f};
+    // Glows fall off slowly (the sparkle's reaches the border along its arms): every particle
+    // fades out before its square's edge, which would otherwise show round a lone particle.
+    const float fade = s * 0.2f;
     std::vector<std::shared_ptr<platform::Texture>> out;
     // 0: a glowing orb.
     {
@@ -76,6 +79,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         auto core = [=](Vec2 p) { return SdCircle(p, centre, s * 0.2f); };
         c.Glow(core, Color::Hex(0x38e8ff, 0.55f), s * 0.09f);
         c.Fill(core, [=](Vec2 p) { return Mix(Color::white(), Color::Hex(0x7ff4ff), (p - centre).magnitude() / (s * 0.2f)); });
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     // 1: a four-pointed sparkle.
@@ -90,6 +94,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         };
         c.Glow(star, Color::Hex(0xffe66b, 0.5f), s * 0.06f);
         c.Fill(star, Color::Hex(0xfff7c2));
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     // 2: a diamond.
@@ -101,6 +106,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         };
         c.Glow(diamond, Color::Hex(0xff4fd8, 0.5f), s * 0.07f);
         c.Fill(diamond, [=](Vec2 p) { return Mix(Color::Hex(0xffd6f6), Color::Hex(0xff3fc8), (p.y - centre.y) / (s * 0.28f) * 0.5f + 0.5f); });
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     // 3: a ring.
@@ -109,6 +115,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
         auto ring = [=](Vec2 p) { return std::fabs(SdCircle(p, centre, s * 0.22f)) - s * 0.05f; };
         c.Glow(ring, Color::Hex(0x7dff6b, 0.5f), s * 0.06f);
         c.Fill(ring, Color::Hex(0xd9ffcf));
+        c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
     return out;
@@ -133,7 +140,7 @@ std::shared_ptr<platform::Texture> DrawGoalLine(int w, int h) {
 std::shared_ptr<platform::Texture> DrawBackgroundTile(int n) {
     Canvas c(n, n);
     float s = static_cast<float>(n);
-    float cell = s / 4;  // the grid matches the 64-unit cells
+    float cell = s / 6;  // the grid matches the 64-unit cells
     c.Paint([](Vec2) { return Color::Hex(0x0d0a26); });
     // Soft violet haze, periodic: a sum of whole-period cosines.
     c.Paint([=](Vec2 p) {
@@ -150,7 +157,10 @@ std::shared_ptr<platform::Texture> DrawBackgroundTile(int n) {
     }, Color::Hex(0x3b2a8a, 0.35f));
     // A few stars at fixed places, wrapped at the edges.
     const float stars[][3] = {{0.11f, 0.17f, 1.2f}, {0.63f, 0.08f, 0.8f}, {0.37f, 0.52f, 1.0f}, {0.86f, 0.41f, 1.4f},
-                              {0.21f, 0.79f, 0.9f}, {0.72f, 0.88f, 1.1f}, {0.52f, 0.27f, 0.7f}, {0.95f, 0.66f, 0.8f}};
+                              {0.21f, 0.79f, 0.9f}, {0.72f, 0.88f, 1.1f}, {0.52f, 0.27f, 0.7f}, {0.95f, 0.66f, 0.8f},
+                              {0.04f, 0.46f, 0.9f}, {0.29f, 0.33f, 0.7f}, {0.45f, 0.93f, 1.2f}, {0.58f, 0.62f, 0.8f},
+                              {0.79f, 0.22f, 1.0f}, {0.91f, 0.95f, 0.7f}, {0.16f, 0.61f, 1.1f}, {0.68f, 0.43f, 0.9f},
+                              {0.40f, 0.05f, 0.8f}, {0.83f, 0.73f, 1.0f}};
     for (auto& st : stars) {
         Vec2 at{st[0] * s, st[1] * s};
         float r = std::max(0.8f, s * 0.004f * st[2]);
@@ -164,6 +174,19 @@ std::shared_ptr<platform::Texture> DrawBackgroundTile(int n) {
         c.Fill(dist, Color::Hex(0xe8ecff, 0.9f));
     }
     return c.ToTexture();
+}
+
+std::shared_ptr<platform::Texture> DrawBackgroundFringe(int n) {
+    auto t = DrawBackgroundTile(n);
+    auto& px = t->mutablePixels();
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float k = SmoothStep(0.0f, 1.0f, (x + 0.5f) / n);
+            auto& c = px[static_cast<size_t>(y) * n + x];
+            c.a = static_cast<uint8_t>(std::lround(c.a * k));
+        }
+    t->Apply();
+    return t;
 }
 
 std::shared_ptr<platform::Texture> DrawGlow(int n) {

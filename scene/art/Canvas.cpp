@@ -94,6 +94,18 @@ void Canvas::Paint(const Shade& shade) {
         for (int x = 0; x < width_; ++x) Over(x, y, shade({x + 0.5f, y + 0.5f}), 1);
 }
 
+void Canvas::FadeEdges(float width) {
+    const float w = std::max(width, 1e-3f);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            // Distance of the pixel's outer side from the border: the outermost ring reaches zero.
+            float d = static_cast<float>(std::min({x, y, width_ - 1 - x, height_ - 1 - y}));
+            float k = SmoothStep(0.0f, w, d);
+            Color& c = px_[static_cast<size_t>(y) * width_ + x];
+            c = {c.r * k, c.g * k, c.b * k, c.a * k};
+        }
+}
+
 std::shared_ptr<platform::Texture> Canvas::ToTexture() const {
     auto tex = platform::Texture::Create(width_, height_);
     auto& out = tex->mutablePixels();

@@ -43,6 +43,9 @@ public:
     void Glow(const Distance& sdf, Color color, float radius);
     // Paints `shade` everywhere (alpha from the shade).
     void Paint(const Shade& shade);
+    // Fades everything to nothing over the last `width` pixels before the canvas's border, so
+    // a sprite drawn on its own shows no edge of its square (a glow stops before the border).
+    void FadeEdges(float width);
 
     // Straight-alpha texture; fully transparent pixels take their neighbours' colour so that
     // filtering never pulls a dark fringe in.

@@ -144,6 +144,53 @@ TEST(Objects, SingletonSurvivesReloadsAndItsDuplicateRemovesItself) {
     Unique::instance.Reset();
 }
 
+// A watched transform lists its watcher once when it or an ancestor moves, through
+// reparenting; unwatching or destroying takes it off the list.
+TEST(Objects, WatchedTransformsListTheirWatcherWhenTheyOrAnAncestorMove) {
+    Host host;
+    Scene& s = host.scene();
+    GameObject& root = s.CreateObject("root");
+    GameObject& mid = s.CreateObject("mid", &root.transform());
+    GameObject& leaf = s.CreateObject("leaf", &mid.transform());
+    GameObject& other = s.CreateObject("other");
+    Holder& a = leaf.AddComponent<Holder>();
+    Holder& b = other.AddComponent<Holder>();
+    std::vector<platform::Component*> moved;
+    leaf.transform().Watch(moved, a);
+    other.transform().Watch(moved, b);
+    auto take = [&] {
+        std::vector<platform::Component*> out;
+        out.swap(moved);
+        for (platform::Component* c : out) c->transform().Unlisted(*c);
+        return out;
+    };
+    using List = std::vector<platform::Component*>;
+    root.transform().SetLocalPosition({1, 0, 0});
+    leaf.transform().SetLocalRotation(30);  // already listed: not twice
+    EXPECT_EQ(take(), List{&a});
+    leaf.transform().SetLocalScale({2, 2, 1});
+    other.transform().Translate({0, 1, 0});
+    EXPECT_EQ(take(), (List{&a, &b}));
+    // Moved under `other`: its moves reach the leaf now, the old root's do not.
+    mid.transform().SetParent(&other.transform());
+    take();
+    root.transform().SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(take(), List{});
+    other.transform().SetLocalPosition({0, 3, 0});
+    EXPECT_EQ(take(), (List{&b, &a}));
+    // Unwatched while listed: gone from the list, and not listed again.
+    leaf.transform().SetLocalPosition({0, 0, 0});
+    leaf.transform().Unwatch(moved, a);
+    EXPECT_EQ(moved, List{});
+    other.transform().SetLocalPosition({0, 4, 0});
+    EXPECT_EQ(take(), List{&b});
+    // A destroyed transform leaves the list.
+    other.transform().SetLocalPosition({0, 5, 0});
+    s.Destroy(other);
+    host.RunFrame();
+    EXPECT_EQ(moved, List{});
+}
+
 TEST(Objects, TransformParentingKeepsWorldPlacement) {
     Host host;
     Scene& s = host.scene();

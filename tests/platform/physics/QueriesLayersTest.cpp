@@ -127,5 +127,49 @@ TEST_F(PhysicsQueries, CircleCastFindsTheNearestColliderAlongItsPath) {
     EXPECT_FALSE(Physics2D::CircleCast({0, 0}, 10, {-1, 0}, 500, blocks));
 }
 
+// An indexed layer answers circle queries as the broad phase does (its first find, the one
+// OverlapCircleAll lists first), through moves, layer changes, switching off and removal.
+TEST_F(PhysicsQueries, IndexedLayerFindsWhatTheBroadPhaseFinds) {
+    const int ticles = LayerMask::GetMask({"Ticle"});
+    std::vector<GameObject*> dots;
+    for (int i = 0; i < 12; ++i) {
+        // Rows of touching and overlapping particles, half of them triggers, and blocks among them.
+        GameObject& t = Ball({i * 22.0f, (i % 3) * 18.0f}, 15, "Ticle");
+        t.GetComponent<Collider2D>()->SetIsTrigger(i % 2 == 0);
+        dots.push_back(&t);
+    }
+    Block({100, 0}, {64, 64}, "Ticle");
+    Block({60, 40}, {64, 64});
+    auto check = [&](const char* when) {
+        for (float x = -40; x <= 440; x += 7)
+            for (float y = -30; y <= 70; y += 9)
+                for (int mask : {ticles, ticles | LayerMask::GetMask({"Block"})}) {
+                    SCOPED_TRACE(::testing::Message() << when << " at " << x << "," << y << " mask " << mask);
+                    std::vector<Collider2D*> all = world.OverlapCircleAll({x, y}, 12, mask);
+                    EXPECT_EQ(world.OverlapCircle({x, y}, 12, mask), all.empty() ? nullptr : all[0]);
+                    EXPECT_EQ(world.OverlapCircle({x, y}, 12, mask, QueryTriggers::Ignore),
+                              world.OverlapCircleAll({x, y}, 12, mask, QueryTriggers::Ignore).empty()
+                                  ? nullptr
+                                  : world.OverlapCircleAll({x, y}, 12, mask, QueryTriggers::Ignore)[0]);
+                }
+    };
+    host.RunFrame();
+    check("before indexing");
+    world.IndexLayer(Layer("Ticle"));
+    check("indexed");
+    // Moved and switched off away from the others, where each would be the only find.
+    dots[3]->transform().SetPosition({330, -20});
+    dots[5]->transform().SetPosition({400, 40});
+    dots[4]->SetLayer(Layer("Default"));
+    Body(*dots[5]).SetSimulated(false);
+    host.scene().Destroy(*dots[6]);
+    Ball({70, 10}, 15, "Ticle");  // made after the layer was indexed
+    host.RunFrame();
+    check("after changes");
+    dots[4]->SetLayer(Layer("Ticle"));
+    Body(*dots[5]).SetSimulated(true);
+    check("changed back");
+}
+
 }  // namespace
 }  // namespace platform::testing
