@@ -374,6 +374,9 @@ void Mixer::MixBlock(float* out, int frames) {
     // A soft knee instead of a hard clip: music at full volume plus a burst of effects can pass
     // full scale, and a hard clip would crackle. Below the knee the mix is untouched.
     constexpr float kKnee = 0.8f;
+    const float gain = outputGain_.load(std::memory_order_relaxed);
+    if (gain != 1.0f)
+        for (int i = 0; i < frames * kChannels; ++i) out[i] *= gain;
     for (int i = 0; i < frames * kChannels; ++i) {
         float x = out[i], a = std::fabs(x);
         if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), x);
