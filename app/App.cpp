@@ -71,8 +71,10 @@ int Run(const Options& o) {
     setup.musicDir = o.music;
     setup.screenshot = o.screenshot;
     setup.screenshotAt = o.screenshotAt;
+    setup.width = o.width;
+    setup.height = o.height;
     scene::Install(host, setup);
-    AutoplayBot bot;
+    AutoplayBot bot(o.autoplayMode == "novice" ? BotSettings::Novice(o.seed) : BotSettings{});
     if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
 

@@ -8,6 +8,8 @@
 #include "game/flow/CameraFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
+#include "game/hazards/HazardClock.h"
+#include "game/hazards/LaserBullet.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "platform/core/GameObject.h"
@@ -33,7 +35,7 @@ struct Body {
     float accel = 0;    // drive force / mass
     float gravity = 0;  // world gravity × gravity scale (negative: down)
     float drag = 0;
-    float jumpV = 0;    // vertical speed right after a jump
+    float jumpV = 0;  // vertical speed right after a jump
 };
 
 struct Outcome {
@@ -46,6 +48,12 @@ struct Masks {
     int block = 0, hazard = 0;
 };
 
+// A hazard in flight, taken to keep its course over the horizon.
+struct Mover {
+    Vec2 p, v;
+    float r = 0;  // how near it may come
+};
+
 Masks LayerMasks() {
     Masks m;
     m.block = platform::LayerMask::GetMask({"Block", "Cross"});
@@ -53,14 +61,16 @@ Masks LayerMasks() {
     return m;
 }
 
-bool Hits(Vec2 p, float r, int mask) { return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr; }
+bool Hits(Vec2 p, float r, int mask) {
+    return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr;
+}
 
 // Rolls the body forward the way its fixed steps move it (drive, cap, jump, then gravity and
 // drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
 // it met them on; a spike or spikle ends the roll, and so does falling behind the view, whose
 // left edge moves right at least at `camSpeed`.
-Outcome Roll(const Masks& m, Body b, int jumpAt, int jumpAgain, int steps, float dt, float leftEdge,
-             float camSpeed) {
+Outcome Roll(const Masks& m, const std::vector<Mover>& movers, Body b, int jumpAt, int jumpAgain, int steps,
+             float dt, float leftEdge, float camSpeed) {
     const int both = m.block | m.hazard;
     const float damp = 1.0f / (1.0f + dt * b.drag);
     const float reach = b.r * 1.1f;  // brushing past a spike is a risk worth avoiding
@@ -74,6 +84,12 @@ Outcome Roll(const Masks& m, Body b, int jumpAt, int jumpAgain, int steps, float
         b.v = b.v * damp;
         Vec2 np = b.p + b.v * dt;
         if (std::fabs(np.y) > 320 || np.x + b.r < leftEdge + camSpeed * t) return {true, t, np.x};
+        for (const Mover& mv : movers) {
+            Vec2 q = mv.p + mv.v * (t + dt);
+            Vec2 d = q - np;
+            float reachMover = b.r + mv.r;
+            if (d.x * d.x + d.y * d.y < reachMover * reachMover) return {true, t, np.x};
+        }
         if (platform::Collider2D* c = platform::Physics2D::OverlapCircle(np, reach, both)) {
             if ((1 << c->gameObject().layer()) & m.hazard) return {true, t, np.x};
             if (Hits(np, reach, m.hazard)) return {true, t, np.x};
@@ -94,6 +110,21 @@ Outcome Roll(const Masks& m, Body b, int jumpAt, int jumpAgain, int steps, float
         b.p = np;
     }
     return {false, dt * static_cast<float>(steps), b.p.x};
+}
+
+// Bullets near the leader, each on its straight course (still while enemies are frozen).
+std::vector<Mover> Movers(Vec2 near) {
+    std::vector<Mover> out;
+    const bool frozen = game::hazards::Frozen();
+    for (game::LaserBullet* b : game::LaserBullet::Live()) {
+        if (b->isDead()) continue;
+        Vec2 p = b->transform().position().xy();
+        if (std::fabs(p.x - near.x) > 700) continue;
+        float a = b->transform().rotation() * platform::kDeg2Rad;
+        Vec2 v = frozen ? Vec2{} : Vec2{std::cos(a), std::sin(a)} * b->speed;
+        out.push_back({p, v, 10});
+    }
+    return out;
 }
 
 float Score(const Outcome& o, float x0, float horizon) {
@@ -138,11 +169,16 @@ void AutoplayBot::OnFrame(platform::Host& host) {
     long long frame = host.time().frameCount;
 
     int key = 0;
-    if (screen == "portada") key = 1;
-    else if (screen == "continue") key = 2;
-    else if (screen == "gameover") key = 3;
-    else if (state == "Waiting") key = 4;
-    else if (state == "Live") key = 5;
+    if (screen == "portada")
+        key = 1;
+    else if (screen == "continue")
+        key = 2;
+    else if (screen == "gameover")
+        key = 3;
+    else if (state == "Waiting")
+        key = 4;
+    else if (state == "Live")
+        key = 5;
     if (key != lastScreenKey_) {
         lastScreenKey_ = key;
         screenSince_ = frame;
@@ -176,25 +212,56 @@ void AutoplayBot::OnFrame(platform::Host& host) {
         default:
             return;
     }
-    if (!gm->running()) return;
-    if (frame < nextDecision_) return;
-    nextDecision_ = frame + settings_.decideEvery;
-    if (DecideJump()) {
-        host.pointer().pressed = true;
-        host.pointer().held = true;
-        stats_.touches += 1;
-        // A jump needs a moment to show in the body's speed before it is judged again.
-        nextDecision_ = frame + std::max(settings_.decideEvery, 3);
+    if (!gm->running()) {
+        touchAt_ = -1;  // a touch decided before a pause or a death is forgotten
+        return;
     }
+    PlayRun(host, frame);
 }
 
-bool AutoplayBot::DecideJump() {
+void AutoplayBot::Touch(platform::Host& host) {
+    host.pointer().pressed = true;
+    host.pointer().held = true;
+    stats_.touches += 1;
+}
+
+void AutoplayBot::PlayRun(platform::Host& host, long long frame) {
+    if (touchAt_ >= 0) {
+        if (frame < touchAt_) return;  // still reacting: no second thought meanwhile
+        touchAt_ = -1;
+        Touch(host);
+        nextDecision_ = frame + std::max(settings_.decideEvery, 3);
+        return;
+    }
+    if (frame < nextDecision_) return;
+    nextDecision_ = frame + settings_.decideEvery;
+    const float fps = host.time().unscaledDeltaTime > 0 ? 1.0f / host.time().unscaledDeltaTime : 60.0f;
+    const int reactionSteps = static_cast<int>(settings_.reaction / settings_.step + 0.5f);
+    const Decision d = DecideJump(reactionSteps);
+    if (!d.jump) return;
+    if (settings_.reaction <= 0) {
+        Touch(host);
+        // A jump needs a moment to show in the body's speed before it is judged again.
+        nextDecision_ = frame + std::max(settings_.decideEvery, 3);
+        return;
+    }
+    float delay = settings_.reaction + rng_.Range(-settings_.jitter, settings_.jitter);
+    if (d.needed && settings_.missOneIn > 0 && rng_.Range(0, settings_.missOneIn) == 0) {
+        // Saw it, did not touch: the next look comes after the same reaction time.
+        stats_.missed += 1;
+        nextDecision_ = frame + std::max(1LL, std::llround(delay * fps));
+        return;
+    }
+    touchAt_ = frame + std::max(1LL, std::llround(delay * fps));
+}
+
+AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     game::HeroManager* hm = game::HeroManager::instance();
-    if (!hm) return false;
+    if (!hm) return {};
     std::vector<game::Hero*> heroes;
     for (game::Hero* h : hm->Heroes())
         if (!h->isDead()) heroes.push_back(h);
-    if (heroes.empty()) return false;
+    if (heroes.empty()) return {};
     std::sort(heroes.begin(), heroes.end(), [](game::Hero* a, game::Hero* b) {
         return a->transform().position().x > b->transform().position().x;
     });
@@ -204,14 +271,17 @@ bool AutoplayBot::DecideJump() {
     const float dt = settings_.step;
     const int steps = std::max(1, static_cast<int>(settings_.horizon / dt + 0.5f));
     // A touch now reaches the body one or two fixed steps later (the hero reads it in Update).
-    const int latency = 1;
+    // A novice's touch lands its reaction time after the decision, and it plans with that.
+    const int latency = 1 + reactionSteps;
     const int delays[] = {latency + 5, latency + 10, latency + 18, -1};  // wait a little, or not at all
     float leftEdge = -1e9f;
     if (platform::Transform* cam = game::CameraFollow::MainCameraTransform())
-        if (game::CameraFollow* cf = game::CameraFollow::instance()) leftEdge = cam->position().x - cf->camHorzExtent();
+        if (game::CameraFollow* cf = game::CameraFollow::instance())
+            leftEdge = cam->position().x - cf->camHorzExtent();
     // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
     const float camSpeed = 125;
     const Masks masks = LayerMasks();
+    const std::vector<Mover> movers = Movers(heroes.front()->transform().position().xy());
     // One sync for the whole decision (blocks placed this frame count), not one per query.
     platform::PhysicsWorld& world = platform::PhysicsWorld::Of(platform::Host::Current());
     world.SyncTransforms();
@@ -220,17 +290,30 @@ bool AutoplayBot::DecideJump() {
     // Each first jump is judged with the best of no second jump or one a little later, as a
     // player would plan a landing.
     const int again[] = {-1, 16, 26};
+    // A player who knows a touch lands a little early or late judges a plan by its worst
+    // timing: the novice rolls each jump at both ends of its jitter as well.
+    const int spread = static_cast<int>(settings_.jitter / dt + 0.5f);
+    auto rollWorst = [&](const Body& b, int first, int second) {
+        float worst = 1e9f;
+        for (int e : {0, -spread, spread}) {
+            if (e != 0 && (spread == 0 || first < 0)) break;
+            int f = first < 0 ? -1 : std::max(0, first + e);
+            int s2 = second < 0 ? -1 : std::max(0, second + e);
+            worst = std::min(worst, Score(Roll(masks, movers, b, f, s2, steps, dt, leftEdge, camSpeed), b.p.x,
+                                          settings_.horizon));
+        }
+        return worst;
+    };
     auto bestWith = [&](const Body& b, int first) {
         float best = -1e9f;
         for (int a : again) {
             if (first < 0 && a >= 0) break;
-            int second = a < 0 ? -1 : first + a;
-            best = std::max(best, Score(Roll(masks, b, first, second, steps, dt, leftEdge, camSpeed), b.p.x,
-                                        settings_.horizon));
+            best = std::max(best, rollWorst(b, first, a < 0 ? -1 : first + a));
         }
         return best;
     };
     float now = 0, wait = 0;
+    bool leaderDiesWaiting = false;
     for (size_t i = 0; i < heroes.size(); ++i) {
         Body b;
         if (!ReadBody(*heroes[i], b)) continue;
@@ -239,9 +322,13 @@ bool AutoplayBot::DecideJump() {
         float best = -1e9f;
         for (int d : delays) best = std::max(best, bestWith(b, d));
         wait += weight * best;
+        if (i == 0) leaderDiesWaiting = best < settings_.horizon + 0.5f;
     }
     world.SetAutoSyncTransforms(autoSync);
-    return now > wait + 1e-4f;
+    Decision d;
+    d.jump = now > wait + 1e-4f;
+    d.needed = d.jump && leaderDiesWaiting;
+    return d;
 }
 
 }  // namespace app

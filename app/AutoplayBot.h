@@ -3,9 +3,13 @@
 // it presses "btnPortadaPlay"; while a run waits it touches to start; during a run it decides
 // each frame whether to touch by rolling the leading heroes forward along their predicted
 // paths (with and without a jump, now or a little later) and asking the physics world what
-// those paths run into; when a run ends it declines the continue offer and retries.
+// those paths run into (blocks, spikes, and bullets in flight on their straight courses); when a
+// run ends it declines the continue offer and retries. The novice setting decides the same
+// way but reacts late, a little unevenly, and sometimes not at all.
 
 #include <cstdint>
+
+#include "platform/core/Random.h"
 
 namespace platform {
 class Host;
@@ -15,22 +19,39 @@ class ScriptedInput;
 namespace app {
 
 struct BotSettings {
-    int heroesConsidered = 3;   // the rightmost heroes whose paths are rolled forward
-    float horizon = 1.0f;       // seconds looked ahead
-    float step = 0.02f;         // seconds per step of the prediction: the physics step
-    int decideEvery = 2;        // frames between two decisions while nothing is near
-    int uiDelayFrames = 20;     // frames a screen stays up before the bot presses its button
+    int heroesConsidered = 3;  // the rightmost heroes whose paths are rolled forward
+    float horizon = 1.0f;      // seconds looked ahead
+    float step = 0.02f;        // seconds per step of the prediction: the physics step
+    int decideEvery = 2;       // frames between two decisions while nothing is near
+    int uiDelayFrames = 20;    // frames a screen stays up before the bot presses its button
+    // A human-like player: a touch lands `reaction` ± `jitter` seconds after the moment the
+    // bot saw it was needed (it plans with that delay), and one in `missOneIn` needed jumps
+    // never comes (0: none missed). Zero reaction is the expert.
+    float reaction = 0;
+    float jitter = 0;
+    int missOneIn = 0;
+    uint32_t seed = 1;  // the bot's own draws, apart from the game's generator
+
+    static BotSettings Novice(uint32_t seed = 1) {
+        BotSettings s;
+        s.reaction = 0.2f;
+        s.jitter = 0.06f;
+        s.missOneIn = 20;
+        s.seed = seed;
+        return s;
+    }
 };
 
 class AutoplayBot {
 public:
     struct Stats {
-        int runsStarted = 0;   // touches that started a run (also after a continue)
-        int retries = 0;       // retry presses after a game over
-        long long touches = 0; // jumps requested during runs
+        int runsStarted = 0;    // touches that started a run (also after a continue)
+        int retries = 0;        // retry presses after a game over
+        long long touches = 0;  // jumps requested during runs
+        long long missed = 0;   // needed jumps a novice let pass
     };
 
-    explicit AutoplayBot(BotSettings settings = {}) : settings_(settings) {}
+    explicit AutoplayBot(BotSettings settings = {}) : settings_(settings), rng_(settings.seed) {}
 
     // Installs the bot as the input's frame hook; the bot must outlive the runs it plays.
     void Attach(platform::ScriptedInput& input);
@@ -40,7 +61,14 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    bool DecideJump();
+    struct Decision {
+        bool jump = false;
+        bool needed = false;  // the leader dies within the horizon unless it jumps
+    };
+    Decision DecideJump(int reactionSteps);
+    // During a live run: the touch that was decided a reaction time ago, or a new decision.
+    void PlayRun(platform::Host& host, long long frame);
+    void Touch(platform::Host& host);
     void Click(platform::Host& host, const char* id);
 
     BotSettings settings_;
@@ -49,6 +77,8 @@ private:
     long long screenSince_ = -1;  // frame at which the current screen or state was first seen
     int lastScreenKey_ = -1;
     long long nextDecision_ = 0;
+    long long touchAt_ = -1;  // frame of a decided touch still on its way (novice), or -1
+    platform::RandomGenerator rng_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@ const std::vector<NumericOption>& NumericOptions() {
     static const std::vector<NumericOption> table{
         {"--frames", 0, kMaxFrame},        {"--fps", 1, 1000},           {"--seed", 0, UINT32_MAX},
         {"--screenshot-at", 0, kMaxFrame}, {"--touch-at", 0, kMaxFrame}, {"--click", 0, kMaxFrame},
+        {"--window", 64, 8192},  // each side, in pixels
     };
     return table;
 }
@@ -72,7 +73,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     CLI::App cli{"Ticles: one-touch arcade. Balls run right; a touch makes them all jump.", "ticles"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, on the virtual clock");
     cli.add_flag("--demo", o.demo, "Headless demo: the bot plays a fixed number of frames, then a summary");
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play (touches, title, continue offer, retry)");
+    CLI::Option* autoplay =
+        cli.add_option("--autoplay", o.autoplayMode,
+                       "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
+                       "person: slower reactions and some missed jumps")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"expert", "novice"}));
     numbers.AddNumber(cli, "--frames", o.frames, "Number of frames to run, then exit");
     numbers.AddNumber(cli, "--fps", o.fps, "Frames per second of the virtual clock");
     numbers.AddNumber(cli, "--seed", o.seed, "Seed of the random generator");
@@ -94,6 +100,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--audio-out", o.audioOut,
                    "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    std::string window;
+    CLI::Option* windowOption =
+        cli.add_option("--window", window, "Window or frame size in pixels: WxH (default 1280x720)");
 
     try {
         cli.parse(argc, argv);
@@ -134,6 +143,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                         RangeText(Range("--click")));
         o.clicks.emplace_back(c.substr(0, at), f);
     }
+    if (windowOption->count() > 0) {
+        size_t x = window.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseNumber(Range("--window"), window.substr(0, x), w).empty() ||
+            !ParseNumber(Range("--window"), window.substr(x + 1), h).empty())
+            return fail("--window \"" + window + "\": expected WIDTHxHEIGHT, each from " +
+                        RangeText(Range("--window")));
+        o.width = static_cast<int>(w);
+        o.height = static_cast<int>(h);
+    }
+    o.autoplay = autoplay->count() > 0;
+    if (o.autoplay && o.autoplayMode.empty()) o.autoplayMode = "expert";
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (o.demo) o.headless = true;
     return {o, 0};

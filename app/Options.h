@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool demo = false;  // the headless demo that ./play runs without a display
     bool autoplay = false;
+    std::string autoplayMode;  // "expert" or "novice" with --autoplay, else empty
     long long frames = -1;  // -1: until the window closes (or the demo's own length)
     int fps = 60;
     uint32_t seed = 1;
@@ -29,6 +30,8 @@ struct Options {
     std::string playSong;        // a sound file played from the first frame (checks the audio engine)
     std::string audioOut;        // WAV file of everything mixed, in pull mode
     bool quiet = false;
+    int width = 1280;  // window (or offscreen frame) size in pixels
+    int height = 720;
 };
 
 // The highest frame number any option accepts: 193 days at 60 fps, and far enough from the

@@ -8,6 +8,7 @@
 #include "game/flow/TimeManager.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
+#include "game/frontend/UiManager.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "game/level/BlockChunk.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/tween/Tweener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 #include "scene/Catalogues.h"
@@ -72,7 +74,7 @@ void BuildManagers(Scene& s, GameObject& blockChunk, GameObject& backgroundChunk
     world.blockChunk.Reset(&blockChunk);
     world.backgroundChunk.Reset(&backgroundChunk);
     managers.AddComponent<game::TimeManager>();
-    managers.AddComponent<game::GuiManager>();
+    ConfigureGuiManager(managers.AddComponent<game::GuiManager>());
     managers.AddComponent<game::HeroManager>();
 
     GameObject& pool = s.CreateObject("ObjectPool");
@@ -127,6 +129,18 @@ void InstallStateSections(platform::Host& host) {
                               {"camVertExtent", f->camVertExtent()},
                               {"leftBound", f->leftBound}};
     });
+    host.SetStateSection("gui", [] {
+        game::GuiManager* gui = game::GuiManager::instance();
+        if (!gui) return nlohmann::json();
+        using G = game::GuiManager;
+        return nlohmann::json{{"isPortadaShow", G::isPortadaShow},   {"isGameOverShow", G::isGameOverShow},
+                              {"isPauseShow", G::isPauseShow},       {"isPreloadShow", G::isPreloadShow},
+                              {"isInfoShow", G::isInfoShow},         {"isContinueShow", G::isContinueShow},
+                              {"mouseOnSound", G::mouseOnSound},     {"sharingIsCaring", G::sharingIsCaring},
+                              {"flagHint", G::flagHint},             {"isReady", gui->isReady},
+                              {"screen", gui->screen()},
+                              {"visible", gui->VisibleScreens()}};
+    });
     host.SetStateSection("enemyTimeScale", [] {
         game::TimeManager* t = game::TimeManager::instance();
         return t ? nlohmann::json(t->enemyTimeScale()) : nlohmann::json();
@@ -138,7 +152,7 @@ void InstallStateSections(platform::Host& host) {
 // Class-wide values start as in a fresh process, so that two runs in one process (tests) match.
 void ResetClassState() {
     game::GameManager::ResetClassState();
-    game::GuiManager::mouseOnSound = false;
+    game::GuiManager::ResetClassState();
     game::BlockChunk::ResetClassValues();
     game::GoalLine::LAST_MARK = 0;
     game::Hero::ResetTraceIds();
@@ -151,15 +165,19 @@ void Install(platform::Host& host, const Setup& setup) {
     platform::RendererSettings render;
     render.window = !setup.headless;
     render.drawEveryFrame = !setup.headless;
+    render.width = setup.width;
+    render.height = setup.height;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
-    host.AddService<platform::UiInput>().SetHandler([](platform::ButtonEvent e, const std::string& id) {
-        game::GuiManager* gui = game::GuiManager::instance();
-        if (!gui) return;
+    // Every control reports to the scene's UI relay.
+    auto& ui = host.AddService<platform::UiInput>();
+    ui.SetHandler([](platform::ButtonEvent e, const std::string& id) {
+        game::UiManager* relay = platform::FindFirstObjectOfType<game::UiManager>();
+        if (!relay) return;
         switch (e) {
-            case platform::ButtonEvent::Click: gui->OnButtonClick(id); break;
-            case platform::ButtonEvent::Enter: gui->OnButtonEnter(id); break;
-            case platform::ButtonEvent::Exit: gui->OnButtonExit(id); break;
+            case platform::ButtonEvent::Click: relay->OnButtonClick(id); break;
+            case platform::ButtonEvent::Enter: relay->OnButtonEnter(id); break;
+            case platform::ButtonEvent::Exit: relay->OnButtonExit(id); break;
         }
     });
     // Textures at the output's density: one texel per pixel for the visible 640-unit band.

@@ -18,6 +18,8 @@ struct Setup {
     std::string musicDir;
     std::string screenshot;
     long long screenshotAt = -1;
+    int width = 1280;  // window or offscreen frame, pixels
+    int height = 720;
 };
 
 void Install(platform::Host& host, const Setup& setup);

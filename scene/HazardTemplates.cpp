@@ -1,5 +1,9 @@
 #include "scene/HazardTemplates.h"
 
+#include "game/hazards/LaserBullet.h"
+#include "game/hazards/LaserBulletHit.h"
+#include "game/hazards/LaserMultiTurret.h"
+#include "game/hazards/LaserTurret.h"
 #include "game/hazards/BlackHoleCore.h"
 #include "game/hazards/Circle.h"
 #include "game/hazards/Cross.h"
@@ -162,6 +166,10 @@ nlohmann::json HazardCounts() {
     counts["TrollBall"] = s.FindAll<game::TrollBall>().size();
     counts["Cross"] = s.FindAll<game::Cross>().size();
     counts["BlackHoleCore"] = s.FindAll<game::BlackHoleCore>().size();
+    counts["LaserTurret"] = s.FindAll<game::LaserTurret>().size();
+    counts["LaserMultiTurret"] = s.FindAll<game::LaserMultiTurret>().size();
+    counts["LaserBullet"] = game::LaserBullet::Live().size();
+    counts["LaserBulletHit"] = s.FindAll<game::LaserBulletHit>().size();
     return counts;
 }
 

@@ -19,7 +19,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scene/EffectTemplates.h"
 #include "scene/HazardTemplates.h"
+#include "scene/LaserTemplates.h"
 #include "scene/LevelArt.h"
 #include "scene/Tuning.h"
 #include "scene/SongSet.h"
@@ -82,8 +84,10 @@ GameObject& Spike(Scene& s, const char* name, int id, bool floor, std::shared_pt
     t.SetTag("Spike");
     t.SetLayer(Layer("Spike"));
     AddSprite(t, std::move(sprite), "Blocks", 1);
-    auto& box = t.AddComponent<platform::BoxCollider2D>(Vec2{44, 30});
-    box.SetOffset({0, floor ? -15.0f : 15.0f});
+    auto& box = t.AddComponent<platform::BoxCollider2D>(tuning::kSpikeBox);
+    // The box sits on the spike's base (the cell's outer edge).
+    const float fromCentre = 32.0f - tuning::kSpikeBox.y * 0.5f - 2.0f;
+    box.SetOffset({0, floor ? -fromCentre : fromCentre});
     return t;
 }
 
@@ -216,10 +220,27 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     for (GameObject* p : {&block, &spikeUp, &spikeUpRare, &spikeDown, &spikeDownRare, &bubble, &crystal})
         chunk.objects[static_cast<size_t>(p->GetComponent<game::Props>()->id)] = p;
     const HazardIds hz = AddHazardPieces(s, chunk);
-    // One more entry becomes available per chunk (Tuning.h says which and why); the last entry
-    // is never drawn (LEVEL stops one short of it).
-    chunk.objects_order = {kPropBubble,     kPropCrystal, hz.spikleStatic,     hz.spikleCircle, hz.trollBall,
-                           hz.spikleUpDown, hz.cross,     hz.spikleLeftRight, hz.blackHole,    kPropCrystal};
+    const LaserPieces lasers = BuildLaserPieces(s, chunk.objects);
+    BuildEffects(s, lasers.hitFlash);
+    // One more entry becomes available per chunk (Tuning.h says which and why).
+    chunk.objects_order.clear();
+    for (tuning::Prop p : tuning::kPropOrder) {
+        using P = tuning::Prop;
+        switch (p) {
+            case P::Bubble: chunk.objects_order.push_back(kPropBubble); break;
+            case P::Crystal: chunk.objects_order.push_back(kPropCrystal); break;
+            case P::SpikleStatic: chunk.objects_order.push_back(hz.spikleStatic); break;
+            case P::SpikleCircle: chunk.objects_order.push_back(hz.spikleCircle); break;
+            case P::TrollBall: chunk.objects_order.push_back(hz.trollBall); break;
+            case P::TurretUp: chunk.objects_order.push_back(lasers.turretUp); break;
+            case P::SpikleUpDown: chunk.objects_order.push_back(hz.spikleUpDown); break;
+            case P::Cross: chunk.objects_order.push_back(hz.cross); break;
+            case P::TurretDown: chunk.objects_order.push_back(lasers.turretDown); break;
+            case P::SpikleLeftRight: chunk.objects_order.push_back(hz.spikleLeftRight); break;
+            case P::BlackHole: chunk.objects_order.push_back(hz.blackHole); break;
+            case P::MultiTurret: chunk.objects_order.push_back(lasers.multiTurret); break;
+        }
+    }
     chunk.spikes_up = {kSpikeUp, kSpikeUpRare};
     chunk.spikes_down = {kSpikeDown, kSpikeDownRare};
 

@@ -1,14 +1,32 @@
+// Screens, top to bottom in drawing order: HUD, unlocked notice, title, game over, continue
+// offer, pause, information, the two pickers, loading. Each screen gets its own band of
+// sorting orders so that a later screen covers an earlier one entirely.
+
 #include "scene/Screens.h"
 
 #include <string>
+#include <vector>
 
+#include "game/frontend/CanvasPosTransition.h"
+#include "game/frontend/CanvasTransition.h"
+#include "game/frontend/ContinueBar.h"
+#include "game/frontend/GuiManager.h"
+#include "game/frontend/PichButton.h"
+#include "game/frontend/UiGameObject.h"
+#include "game/frontend/UiManager.h"
 #include "platform/core/Host.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "scene/PickerScreens.h"
+#include "scene/SongSet.h"
+#include "scene/art/Art.h"
+#include "scene/art/ArtUi.h"
 
 namespace scene {
 
@@ -17,18 +35,41 @@ namespace {
 using platform::Color;
 using platform::GameObject;
 using platform::Scene;
+using platform::Transform;
 using platform::UiRect;
 using platform::Vec2;
+using ui_art::Glyph;
 
 // The interface's palette: the night of the level with warm highlights.
-constexpr Color kPanel = Color::Hex(0x140c33, 0.86f);
-constexpr Color kDim = Color::Hex(0x05030f, 0.55f);
+constexpr Color kPanel = Color::Hex(0x1a1042, 0.94f);
+constexpr Color kPanelRim = Color::Hex(0x7d6bff, 0.8f);
+constexpr Color kDim = Color::Hex(0x05030f, 0.62f);
+constexpr Color kTitleDim = Color::Hex(0x05030f, 0.35f);
 constexpr Color kTitle = Color::Hex(0xffe9a6);
 constexpr Color kSoft = Color::Hex(0xc9c4ff);
 constexpr Color kButton = Color::Hex(0xff3d8b);
-constexpr Color kButtonQuiet = Color::Hex(0x3b2d7a);
+constexpr Color kButtonGo = Color::Hex(0x2fd27a);
+constexpr Color kButtonQuiet = Color::Hex(0x4a3a9a);
+constexpr Color kButtonGold = Color::Hex(0xf2a91f);
+constexpr Color kBar = Color::Hex(0xffd23d);
+constexpr Color kTrack = Color::Hex(0x000000, 0.45f);
 
-GameObject& Rect(Scene& s, const std::string& name, platform::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+// The camera always shows the same 640-unit band, whatever the window's shape: the ceiling row
+// fills its top 6.4 % and the floor row starts 12.8 % above its bottom. The HUD hangs from just
+// below the ceiling; bottom controls stand on the floor.
+constexpr float kBelowCeiling = 0.9f;
+constexpr float kAboveFloor = 0.135f;
+
+int order = 0;  // sorting order of the screen being built
+
+template <class T>
+T& Drawn(GameObject& o) {
+    T& d = o.AddComponent<T>();
+    d.sortingOrder = order;
+    return d;
+}
+
+GameObject& Rect(Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject& o = s.CreateObject(name, parent);
     auto& r = o.AddComponent<UiRect>();
     r.Anchor(anchor);
@@ -37,7 +78,7 @@ GameObject& Rect(Scene& s, const std::string& name, platform::Transform* parent,
     return o;
 }
 
-GameObject& FullScreen(Scene& s, const std::string& name, platform::Transform* parent) {
+GameObject& FullScreen(Scene& s, const std::string& name, Transform* parent) {
     GameObject& o = s.CreateObject(name, parent);
     auto& r = o.AddComponent<UiRect>();
     r.anchorMin = {0, 0};
@@ -46,70 +87,274 @@ GameObject& FullScreen(Scene& s, const std::string& name, platform::Transform* p
     return o;
 }
 
-platform::Text& Label(Scene& s, const std::string& name, platform::Transform* parent, Vec2 pos, const std::string& text,
-                      float size, Color color) {
-    GameObject& o = Rect(s, name, parent, {0.5f, 0.5f}, pos, {1000, size * 1.4f});
-    auto& t = o.AddComponent<platform::Text>();
+platform::Text& Label(Scene& s, const std::string& name, Transform* parent, Vec2 pos, const std::string& text,
+                      float size, Color color, float width = 1000) {
+    GameObject& o = Rect(s, name, parent, {0.5f, 0.5f}, pos, {width, size * 1.4f});
+    auto& t = Drawn<platform::Text>(o);
     t.text = text;
     t.fontSize = size;
     t.color = color;
     return t;
 }
 
-void ButtonWithLabel(Scene& s, const std::string& id, platform::Transform* parent, Vec2 pos, Vec2 size,
-                     const std::string& text, Color color) {
-    GameObject& b = Rect(s, id, parent, {0.5f, 0.5f}, pos, size);
-    b.AddComponent<platform::UiImage>().color = color;
-    b.AddComponent<platform::Button>().id = id;
-    auto& t = Label(s, id + "-label", &b.transform(), {0, 0}, text, 30, Color::white());
-    t.sortingOrder = 1;
+platform::UiImage& Image(GameObject& o, std::shared_ptr<platform::Sprite> sprite,
+                         Color color = Color::white()) {
+    auto& img = Drawn<platform::UiImage>(o);
+    img.sprite = std::move(sprite);
+    img.color = color;
+    return img;
 }
 
-platform::Transform& Screen(Scene& s, const std::string& name, platform::Transform* canvas, Color backdrop) {
+GameObject& Panel(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
+                  Color fill = kPanel) {
+    GameObject& p = Rect(s, name, parent, {0.5f, 0.5f}, pos, size);
+    Image(p, ui_art::Rounded(size, 28, fill, kPanelRim));
+    return p;
+}
+
+// A control: reports `id` through the relay and punches its scale when pressed.
+GameObject& Control(GameObject& o, const std::string& id) {
+    o.AddComponent<platform::Button>().id = id;
+    o.AddComponent<game::PichButton>();
+    return o;
+}
+
+GameObject& TextButton(Scene& s, const std::string& id, Transform* parent, Vec2 pos, Vec2 size,
+                       const std::string& text, Color color, float fontSize = 32) {
+    GameObject& b = Rect(s, id, parent, {0.5f, 0.5f}, pos, size);
+    Image(b, ui_art::Rounded(size, size.y * 0.5f, color, Color{1, 1, 1, 0.3f}));
+    Control(b, id);
+    Label(s, id + "-label", &b.transform(), {0, 0}, text, fontSize, Color::white(), size.x);
+    return b;
+}
+
+GameObject& IconButton(Scene& s, const std::string& id, Transform* parent, Vec2 anchor, Vec2 pos, float size,
+                       Glyph glyph, Color color) {
+    GameObject& b = Rect(s, id, parent, anchor, pos, {size, size});
+    Image(b, ui_art::IconButton(glyph, color));
+    return Control(b, id);
+}
+
+// A screen: a full-window group with an optional backdrop. A backdrop is a control without an
+// identifier, so presses on it stop there instead of reaching the screens below.
+Transform& Screen(Scene& s, const std::string& name, Transform* canvas, Color backdrop) {
+    order += 10;
     GameObject& screen = FullScreen(s, name, canvas);
     screen.AddComponent<platform::CanvasGroup>();
-    if (backdrop.a > 0) screen.AddComponent<platform::UiImage>().color = backdrop;
+    if (backdrop.a > 0) {
+        Image(screen, nullptr, backdrop);
+        screen.AddComponent<platform::Button>();
+    }
     return screen.transform();
+}
+
+void Hud(Scene& s, Transform* canvas) {
+    Transform& hud = Screen(s, "HUDCanvas", canvas, Color::clear());
+    GameObject& score = Rect(s, "txtHudScore", &hud, {0.5f, kBelowCeiling}, {0, -10}, {400, 64});
+    score.GetComponent<UiRect>()->pivot = {0.5f, 1};
+    auto& text = Drawn<platform::Text>(score);
+    text.text = "0";
+    text.fontSize = 52;
+    text.color = kTitle;
+    IconButton(s, "btnHudPause", &hud, {0, kBelowCeiling}, {20, -12}, 64, Glyph::Pause, kButtonQuiet)
+        .GetComponent<UiRect>()
+        ->pivot = {0, 1};
+    GameObject& sound = IconButton(s, "btnHudSound", &hud, {1, kBelowCeiling}, {-20, -12}, 64,
+                                   Glyph::SoundFull, kButtonQuiet);
+    sound.GetComponent<UiRect>()->pivot = {1, 1};
+    GameObject& hint = Rect(s, "hud-hint", &hud, {0.5f, 0.22f}, {0, 0}, {620, 64});
+    Image(hint, ui_art::Rounded({620, 64}, 32, Color::Hex(0x05030f, 0.6f), Color{1, 1, 1, 0.25f}));
+    Label(s, "hud-hint-label", &hint.transform(), {0, 0}, "tap, click or press space to jump", 30,
+          Color::white(), 620);
+}
+
+void UnlockedNotice(Scene& s, Transform* canvas) {
+    Transform& root = Screen(s, "HUDUnlocked", canvas, Color::clear());
+    GameObject& panel = Rect(s, "panel-unlocked", &root, {1, kBelowCeiling}, {0, 0}, {380, 100});
+    panel.GetComponent<UiRect>()->pivot = {1, 1};
+    Image(panel, ui_art::Rounded({380, 100}, 24, kPanel, kButtonGold));
+    GameObject& icon = Rect(s, "panel-unlocked-icon", &panel.transform(), {0, 0.5f}, {58, 0}, {72, 72});
+    Image(icon, nullptr);
+    auto& title =
+        Label(s, "panel-unlocked-title", &panel.transform(), {60, 14}, "New Hero!", 32, kTitle, 250);
+    title.alignment = platform::TextAnchor::Left;
+    auto& caption =
+        Label(s, "panel-unlocked-caption", &panel.transform(), {60, -22}, "UNLOCKED", 22, kSoft, 250);
+    caption.alignment = platform::TextAnchor::Left;
+    auto& slide = root.gameObject().AddComponent<game::CanvasPosTransition>();
+    slide.rect.Reset(panel.GetComponent<UiRect>());
+    // In under the sound button from beyond the right edge.
+    slide.pos_show = {-20, -92};
+    slide.pos_hide = {420, -92};
+}
+
+void Portada(Scene& s, Transform* canvas) {
+    Transform& portada = Screen(s, "GUIPortada", canvas, kTitleDim);
+    Label(s, "txtPortadaTitle", &portada, {0, 170}, "TICLES", 132, kTitle);
+    Label(s, "txtPortadaHint", &portada, {0, 80}, "one touch jumps every ball", 30, kSoft);
+    TextButton(s, "btnPortadaPlay", &portada, {0, -30}, {320, 100}, "PLAY", kButton, 44);
+    // A few of the skins float beside the title, in the world under the screen's dimming; they
+    // come to wherever the camera is and fade in each time the title shows.
+    GameObject& balls = s.CreateObject("portada-balls", &portada);
+    balls.AddComponent<game::UiGameObject>();
+    const Vec2 spots[] = {{-330, 150}, {-400, 40}, {330, 150}, {400, 40}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& ball = s.CreateObject("portada-ball", &balls.transform());
+        ball.transform().SetLocalPosition({spots[i].x, spots[i].y, 0});
+        ball.transform().SetLocalScale({i % 2 ? 0.8f : 1.2f, i % 2 ? 0.8f : 1.2f, 1});
+        auto& sprite = ball.AddComponent<platform::SpriteRenderer>();
+        sprite.sprite = Art::Get().ball(i + 1);
+        sprite.sortingLayerName = "Hero";
+    }
+    TextButton(s, "btn-go-songs", &portada, {-130, -150}, {230, 70}, "SONGS", kButtonQuiet, 28);
+    TextButton(s, "btn-go-skins", &portada, {130, -150}, {230, 70}, "HEROES", kButtonQuiet, 28);
+    // Corner buttons keep clear of the ceiling and floor rows whatever the window's shape.
+    IconButton(s, "btnPortadaSound", &portada, {0, 0.1f}, {56, 64}, 72, Glyph::SoundFull, kButtonQuiet);
+    IconButton(s, "btn-portada-info", &portada, {0, 0.1f}, {146, 64}, 72, Glyph::Info, kButtonQuiet);
+    IconButton(s, "btnPortadaRate", &portada, {1, 0.1f}, {-56, 64}, 72, Glyph::Star, kButtonGold);
+    const char* links[] = {"btn-portada-fb", "btn-portada-tw", "btn-portada-ios", "btn-portada-android"};
+    for (int i = 0; i < 4; ++i)
+        IconButton(s, links[i], &portada, {1, 0.1f}, {-146.0f - 90.0f * i, 64}, 72, Glyph::Play,
+                   kButtonQuiet);
+}
+
+void GameOver(Scene& s, Transform* canvas) {
+    Transform& over = Screen(s, "GUIGameOver", canvas, kDim);
+    GameObject& panel = Panel(s, "gameover-panel", &over, {0, 10}, {720, 530});
+    Transform* p = &panel.transform();
+    Label(s, "txtGameOverTitle", p, {0, 205}, "GAME OVER", 60, kTitle);
+    GameObject& hero = Rect(s, "gameover-hero", p, {0.5f, 0.5f}, {-230, 85}, {120, 120});
+    Image(hero, Art::Get().ball(0));
+    Label(s, "txtScoreCaption", p, {40, 145}, "SCORE", 24, kSoft, 400);
+    Label(s, "txtScore", p, {40, 88}, "0", 96, Color::white(), 400);
+    Label(s, "txtBest", p, {40, 25}, "", 34, kTitle, 400);
+    TextButton(s, "btn-go-retry", p, {0, -75}, {320, 96}, "RETRY", kButton, 42);
+    TextButton(s, "btn-go-songs", p, {-230, -180}, {200, 70}, "SONGS", kButtonQuiet, 26);
+    TextButton(s, "btn-go-skins", p, {0, -180}, {200, 70}, "HEROES", kButtonQuiet, 26);
+    TextButton(s, "btn-continue", p, {230, -180}, {200, 70}, "+1 LIFE (AD)", kButtonGo, 24);
+    IconButton(s, "btn-go-rate", p, {1, 1}, {-50, -50}, 64, Glyph::Star, kButtonGold);
+    const char* links[] = {"btn-go-fb", "btn-go-tw", "btn-go-ios", "btn-go-android"};
+    for (int i = 0; i < 4; ++i)
+        IconButton(s, links[i], &over, {0.5f, 0.1f}, {-135.0f + 90.0f * i, 30}, 64, Glyph::Play,
+                   kButtonQuiet);
+}
+
+void Continue(Scene& s, Transform* canvas) {
+    Transform& offer = Screen(s, "GUIContinue", canvas, kDim);
+    offer.gameObject().AddComponent<game::CanvasTransition>();
+    GameObject& panel = Panel(s, "continue-panel", &offer, {0, 0}, {640, 440});
+    Transform* p = &panel.transform();
+    Label(s, "txtContinueTitle", p, {0, 165}, "CONTINUE?", 56, kTitle);
+    GameObject& heart = Rect(s, "continue-heart", p, {0.5f, 0.5f}, {-40, 90}, {56, 56});
+    Image(heart, ui_art::GlyphSprite(Glyph::Heart), kButton);
+    auto& lives = Label(s, "txt-continue-lives", p, {30, 90}, "0", 44, Color::white(), 120);
+    lives.alignment = platform::TextAnchor::Left;
+    Label(s, "txtContinueCaption", p, {0, 40}, "spare lives", 24, kSoft);
+    GameObject& spend =
+        TextButton(s, "btn-continue-spend", p, {0, -40}, {360, 90}, "USE A LIFE", kButtonGo, 36);
+    TextButton(s, "btn-continue-watch", p, {0, -40}, {360, 90}, "WATCH AN AD", kButtonGo, 36);
+    TextButton(s, "btn-continue-close", p, {0, -135}, {240, 64}, "NO THANKS", kButtonQuiet, 26);
+    // The spent life resumes the run at once: the offer takes itself off the screen.
+    platform::Ref<GameObject> self(&offer.gameObject());
+    spend.GetComponent<platform::Button>()->onClick.Subscribe([self] {
+        if (self) self->SendMessage("Hide");
+    });
+    GameObject& track = Rect(s, "continue-track", p, {0.5f, 0}, {0, 34}, {560, 14});
+    Image(track, ui_art::Rounded({560, 14}, 7, kTrack, Color::clear()));
+    track.AddComponent<platform::RectMask>();
+    GameObject& bar = Rect(s, "continue-bar", &track.transform(), {0, 0.5f}, {0, 0}, {560, 14});
+    bar.GetComponent<UiRect>()->pivot = {0, 0.5f};
+    Image(bar, ui_art::Rounded({560, 14}, 7, kBar, Color::clear()));
+    bar.AddComponent<game::ContinueBar>();
+}
+
+void Pause(Scene& s, Transform* canvas) {
+    Transform& pause = Screen(s, "GUIPause", canvas, kDim);
+    pause.gameObject().AddComponent<game::CanvasTransition>();
+    GameObject& panel = Panel(s, "pause-panel", &pause, {0, 0}, {520, 380});
+    Transform* p = &panel.transform();
+    Label(s, "txtPauseTitle", p, {0, 125}, "PAUSED", 60, kTitle);
+    TextButton(s, "btnPauseResume", p, {0, 10}, {320, 90}, "RESUME", kButtonGo, 38);
+    TextButton(s, "btnPauseReplay", p, {0, -100}, {320, 80}, "START OVER", kButtonQuiet, 30);
+}
+
+void Info(Scene& s, Transform* canvas) {
+    Transform& info = Screen(s, "GUIInfo", canvas, kDim);
+    info.gameObject().AddComponent<game::CanvasTransition>();
+    GameObject& panel = Panel(s, "info-panel", &info, {0, 10}, {900, 530});
+    Transform* p = &panel.transform();
+    Label(s, "txtInfoTitle", p, {0, 205}, "TICLES", 64, kTitle);
+    const char* lines[] = {
+        "A one-touch arcade game: run, jump, collect and split to the beat.",
+        "Made by the Ticles team with our own little engine.",
+        "",
+        "Built on Box2D, SDL2, SDL2_ttf, libsndfile, libsamplerate,",
+        "FFTW, nlohmann-json and CLI11. Text set in the DejaVu fonts.",
+        "Songs and sounds come from the game's own synthesiser.",
+    };
+    for (int i = 0; i < 6; ++i)
+        Label(s, "txtInfoLine" + std::to_string(i), p, {0, 120.0f - 42.0f * i}, lines[i], 26, kSoft, 860);
+    TextButton(s, "btn-quillnet-link", p, {-150, -190}, {260, 64}, "OUR WEBSITE", kButtonQuiet, 24);
+    TextButton(s, "btn-quillnet-terms", p, {150, -190}, {260, 64}, "TERMS", kButtonQuiet, 24);
+    IconButton(s, "btn-info-close", p, {1, 1}, {-50, -50}, 64, Glyph::Close, kButton);
+}
+
+// A picker panel slides up from below on "showing" and back down on "hiding"; it starts hidden.
+void Slides(GameObject* panel) {
+    if (!panel) return;
+    auto& anim = panel->AddComponent<platform::Animator>();
+    anim.states = {{"hidden", {0, -900}, 0, false}, {"shown", {0, 0}, 1, true}};
+    anim.transitions = {{"showing", "shown", 0.35f, platform::Ease::OutCubic},
+                        {"hiding", "hidden", 0.3f, platform::Ease::InCubic}};
+    anim.entryState = "hidden";
+}
+
+void Preload(Scene& s, Transform* canvas) {
+    Transform& preload = Screen(s, "GUIPreload", canvas, Color::Hex(0x0b0820));
+    Label(s, "txtPreloadTitle", &preload, {0, 40}, "TICLES", 96, kTitle);
+    Label(s, "txtPreload", &preload, {0, -50}, "loading", 32, kSoft);
 }
 
 }  // namespace
 
 void BuildScreens(Scene& s) {
-    platform::Transform* canvas = &FullScreen(s, "Canvas", nullptr).transform();
-
-    platform::Transform& hud = Screen(s, "Hud", canvas, Color::clear());
-    auto& score = Rect(s, "txtHudScore", &hud, {0.5f, 1}, {0, -16}, {400, 64}).AddComponent<platform::Text>();
-    score.text = "0";
-    score.fontSize = 48;
-    score.color = kTitle;
-
-    platform::Transform& preload = Screen(s, "Preload", canvas, Color::Hex(0x0b0820));
-    Label(s, "txtPreload", &preload, {0, 0}, "loading", 36, kSoft);
-
-    platform::Transform& portada = Screen(s, "Portada", canvas, kDim);
-    Label(s, "txtPortadaTitle", &portada, {0, 150}, "TICLES", 120, kTitle);
-    Label(s, "txtPortadaHint", &portada, {0, 60}, "one touch jumps every ball", 30, kSoft);
-    ButtonWithLabel(s, "btnPortadaPlay", &portada, {0, -80}, {300, 90}, "PLAY", kButton);
-
-    platform::Transform& offer = Screen(s, "Continue", canvas, kDim);
-    GameObject& panel = Rect(s, "continuePanel", &offer, {0.5f, 0.5f}, {0, 0}, {620, 360});
-    panel.AddComponent<platform::UiImage>().color = kPanel;
-    Label(s, "txtContinueTitle", &panel.transform(), {0, 110}, "CONTINUE?", 56, kTitle);
-    Label(s, "txtContinueLives", &panel.transform(), {0, 40}, "", 28, kSoft);
-    ButtonWithLabel(s, "btn-continue-spend", &panel.transform(), {-140, -80}, {240, 80}, "use a life", kButton);
-    ButtonWithLabel(s, "btn-continue-close", &panel.transform(), {140, -80}, {240, 80}, "no thanks", kButtonQuiet);
-
-    platform::Transform& over = Screen(s, "GameOver", canvas, kDim);
-    GameObject& goPanel = Rect(s, "gameOverPanel", &over, {0.5f, 0.5f}, {0, 0}, {620, 420});
-    goPanel.AddComponent<platform::UiImage>().color = kPanel;
-    Label(s, "txtGoTitle", &goPanel.transform(), {0, 140}, "GAME OVER", 60, kTitle);
-    Label(s, "txtGoScore", &goPanel.transform(), {0, 60}, "", 40, Color::white());
-    Label(s, "txtGoBest", &goPanel.transform(), {0, 10}, "", 30, kSoft);
-    Label(s, "txtGoNewBest", &goPanel.transform(), {0, -35}, "", 30, kButton);
-    ButtonWithLabel(s, "btn-go-retry", &goPanel.transform(), {0, -120}, {280, 84}, "RETRY", kButton);
-
+    order = 0;
+    GameObject& canvas = FullScreen(s, "Canvas", nullptr);
+    canvas.AddComponent<game::UiManager>();
+    Transform* c = &canvas.transform();
+    Hud(s, c);
+    UnlockedNotice(s, c);
+    Portada(s, c);
+    GameOver(s, c);
+    Continue(s, c);
+    Pause(s, c);
+    Info(s, c);
+    Preload(s, c);
     // Last, so that they cover every other screen.
-    BuildPickerScreens(s, *canvas);
+    PickerScreens pickers = BuildPickerScreens(s, canvas.transform());
+    Slides(pickers.songs);
+    Slides(pickers.skins);
+}
+
+void ConfigureGuiManager(game::GuiManager& gui) {
+    gui.soundClick = Sound("click");
+    gui.soundNewBest = Sound("newbest");
+    gui.effectsOnly = ui_art::IconButton(Glyph::SoundEffects, kButtonQuiet);
+    gui.soundOff = ui_art::IconButton(Glyph::SoundOff, kButtonQuiet);
+    gui.song_icon = ui_art::GlyphSprite(Glyph::Note);
+    gui.skin_icon = Art::Get().ball(0);
+    gui.defaultHeroSkin = Art::Get().ball(0);
+    // The desktop build has no store page and no social or studio pages: their buttons stay
+    // hidden, and rating opens nothing.
+    gui.facebookUrl.clear();
+    gui.twitterUrl.clear();
+    gui.termsUrl.clear();
+    gui.quillnetbUrl.clear();
+    gui.appstoreUrl.clear();
+    gui.googleplayUrl.clear();
+    gui.webUrl.clear();
+    gui.package.clear();
+    gui.iosUrl.clear();
 }
 
 }  // namespace scene

@@ -2,6 +2,8 @@
 // Tuning numbers of the level and the heroes, each with why it has its value. World units:
 // a cell is 64; the view is 640 high.
 
+#include "platform/core/Math.h"
+
 namespace scene::tuning {
 
 // --- World ---
@@ -51,6 +53,22 @@ inline constexpr int kPoolSpikes = 30;
 inline constexpr int kPoolRare = 3;
 inline constexpr int kPoolProps = 6;
 
+// --- Spikes ---
+// The killing box of a spike, inside its 64-unit cell, standing on the cell's outer edge: a
+// little narrower and lower than the drawn teeth, so a graze along a tip is no death but a
+// ball that visibly sits on the teeth dies. Smaller boxes (30 x 18) lengthened a novice's
+// first run by only a few seconds while letting balls pass visibly through the tips.
+inline constexpr platform::Vec2 kSpikeBox{44, 30};
+
+// --- Laser turrets ---
+// Bullets at 200 u/s are a little faster than a hero at its first cap (150) and slower than
+// one at its last (400): early on a bullet can be outrun only by jumping, late on a hero
+// overtakes the bullets that rise ahead of it, so the reading changes as a run speeds up.
+inline constexpr float kBulletSpeed = 200;
+// The four-barrelled turret turns an eighth of a turn per volley: it alternates a "+" and an
+// "x" of bullets, so the gaps a hero can slip through move, but predictably.
+inline constexpr float kMultiTurretStep = 45;
+
 // --- Hazards ---
 // The collider sits between the spikle's body (19) and its tips (30): a touch that looks like a
 // hit is one, a graze of a tip is not.
@@ -74,19 +92,36 @@ inline constexpr float kBlackHoleRadius = 36;
 // Generous: a pick-up at the centre of a spikle's circle is taken by a hero passing near it.
 inline constexpr float kPowerupRadius = 34;
 
-// When each hazard becomes available: the chunk's `objects_order` hands out one more entry per
-// chunk, so entry j is first drawn at the chunk with COUNT j - 1 after a retry (LEVEL starts
-// at 2) and at COUNT j in the first run of the process (LEVEL starts at 0):
-//   entries 0, 1   decoration (bubble, crystal): a first chunk with nothing to fear;
-//   2 static spikle       COUNT 1: the simplest killer, still, to learn the look of a spikle;
-//   3 circling spikle     COUNT 2: the first power-up, guarded, soon after the look is learnt;
-//   4 troll ball          COUNT 3: a pusher, harmless alone, that shoves heroes off their line;
-//   5 up-down spikle      COUNT 4: a mover that crosses the passage's height;
-//   6 cross               COUNT 5: a pusher that sweeps the passage;
-//   7 left-right spikle   COUNT 6: a mover along the way, which asks for timing;
-//   8 black hole          COUNT 7: the last, as its throw is a gamble the player cannot steer.
-// Pushers sit between the killers so that the threat rises in steps a player can learn.
-// The list ends with an entry that is never drawn (LEVEL stops one short of the end).
+// --- Which prop can appear in which chunk ---
+// A chunk draws each prop from the first LEVEL entries of `objects_order`, which hands out one
+// more entry per chunk: entry j is first drawn at the chunk with COUNT j - 1 after a retry
+// (LEVEL starts at 2) and at COUNT j in the first run of the process (LEVEL starts at 0). An
+// entry's share of the entries so far is roughly its share of the props that fit:
+//   0, 1   decoration (bubble, crystal): a first chunk with nothing to fear;
+//   2  static spikle       COUNT 1: the simplest killer, still, to learn the look of a spikle;
+//   3  circling spikle     COUNT 2: the first power-up, guarded, soon after the look is learnt;
+//   4  troll ball          COUNT 3: a pusher, harmless alone, that shoves heroes off their line;
+//   5  turret, aiming up   COUNT 4: bullets rise across the path from below, one aim of three;
+//   6  up-down spikle      COUNT 5: a mover that crosses the passage's height;
+//   7  cross               COUNT 6: a pusher that sweeps the passage;
+//   8  turret, aiming down COUNT 7: bullets from above as well;
+//   9  left-right spikle   COUNT 8: a mover along the way, which asks for timing;
+//   10 black hole          COUNT 9: its throw is a gamble the player cannot steer;
+//   11 four-barrel turret  COUNT 10: a turning crossfire, last of all (it needs 2 x 2 free cells).
+// Pushers sit between the killers so that the threat rises in steps a player can learn; each
+// turret kind comes one chunk after a different kind of threat, never two turrets in a row,
+// because a turret's bullets cross the path of whatever else is there. With turrets at one prop
+// in three instead, the expert's runs got a quarter shorter and its best run halved. The list
+// ends with an entry that is never drawn (LEVEL stops one short of the end).
+enum class Prop {
+    Bubble, Crystal, SpikleStatic, SpikleCircle, TrollBall, TurretUp, SpikleUpDown, Cross, TurretDown,
+    SpikleLeftRight, BlackHole, MultiTurret
+};
+inline constexpr Prop kPropOrder[] = {
+    Prop::Bubble,     Prop::Crystal, Prop::SpikleStatic,    Prop::SpikleCircle, Prop::TrollBall,
+    Prop::TurretUp,   Prop::SpikleUpDown, Prop::Cross,      Prop::TurretDown,   Prop::SpikleLeftRight,
+    Prop::BlackHole,  Prop::MultiTurret,  Prop::Crystal,  // the last is never drawn
+};
 
 // --- Pickers (reference pixels of the 720-pixel-high interface) ---
 // Song rows are 84 high: a 100 pitch leaves a 16 gap and shows seven rows on the screen.

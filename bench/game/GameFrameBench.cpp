@@ -12,6 +12,8 @@
 #include "app/HeadlessRun.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/SongsManager.h"
+#include "game/hazards/LaserBullet.h"
+#include "game/hazards/LaserTurret.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "game/music/SoundManager.h"
@@ -36,12 +38,13 @@ bool MusicPlays(benchmark::State& state) {
     return false;
 }
 
-// Plays until a run is live and has gone some way in.
+// Plays until a run is live, has gone some way in and has turrets in play.
 void WarmUp(app::HeadlessRun& run) {
-    for (int i = 0; i < 60 * 60; ++i) {
+    for (int i = 0; i < 60 * 60 * 3; ++i) {
         run.Frames(1);
         game::GameManager* gm = game::GameManager::instance();
-        if (gm && gm->running() && i > 60 * 20) return;
+        if (gm && gm->running() && i > 60 * 20 && !run.host().scene().FindAll<game::LaserTurret>().empty())
+            return;
     }
 }
 
@@ -51,6 +54,8 @@ void BM_GameFrame(benchmark::State& state) {
     if (!MusicPlays(state)) return;
     for (auto _ : state) run.host().RunFrame();
     state.counters["objects"] = static_cast<double>(run.host().scene().objectCount());
+    state.counters["turrets"] = static_cast<double>(run.host().scene().FindAll<game::LaserTurret>().size());
+    state.counters["bullets"] = static_cast<double>(game::LaserBullet::Live().size());
 }
 BENCHMARK(BM_GameFrame)
     ->Unit(benchmark::kMillisecond)

@@ -1,157 +1,414 @@
 #include "game/frontend/GuiManager.h"
 
+#include <utility>
+
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/MyExtensions.h"
+#include "game/frontend/CanvasPosTransition.h"
+#include "game/frontend/ContinueBar.h"
 #include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
 #include "game/frontend/VerticalImageSlider.h"
 #include "game/frontend/VerticalSongSlider.h"
 #include "game/level/BlockChunk.h"
 #include "game/music/SoundManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 
 namespace game {
 
-GuiManager* GuiManager::instance() { return FindOnce(_instance); }
+namespace {
 
-void GuiManager::Start() {
-    auto find = [](platform::Ref<platform::GameObject>& slot, const char* name) { slot.Reset(platform::FindObject(name)); };
-    auto text = [](platform::Ref<platform::Text>& slot, const char* name) {
-        if (platform::GameObject* o = platform::FindObject(name)) slot.Reset(o->GetComponent<platform::Text>());
-    };
-    find(screenPreload, "Preload");
-    find(screenPortada, "Portada");
-    find(screenHud, "Hud");
-    find(screenContinue, "Continue");
-    find(screenGameOver, "GameOver");
-    text(txtContinueLives, "txtContinueLives");
-    text(txtGoScore, "txtGoScore");
-    text(txtGoBest, "txtGoBest");
-    text(txtGoNewBest, "txtGoNewBest");
-    find(skinsGUI, "GUISkins");
-    find(songsGUI, "GUISongs");
-    find(btnSongsMuteCheck, "panel-songs-mute-check");
-    if (SoundManager* sound = SoundManager::instance(); sound && btnSongsMuteCheck)
-        btnSongsMuteCheck->SetActive(sound->isMusicMute());
-    if (skinsGUI) skinsGUISlider.Reset(skinsGUI->GetComponentInChildren<VerticalImageSlider>());
-    if (songsGUI) songsGUISlider.Reset(songsGUI->GetComponentInChildren<VerticalSongSlider>());
-    if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider)
-        skinsGUISlider->SetSelected(skins->GetSelectedIndex());
-    if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider)
-        songsGUISlider->SetSelected(songs->GetSelectedIndex());
-    ShowPanel(skinsGUI.get(), false);
-    ShowPanel(songsGUI.get(), false);
-    Show(screen_.c_str());
-    isReady = true;
+using platform::GameObject;
+
+// A descendant by name, shown or not: controls inside a panel that hides itself at creation
+// are still found.
+GameObject* FindChild(GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (platform::Transform* c : root->transform().children()) {
+        if (c->gameObject().name() == name) return &c->gameObject();
+        if (GameObject* g = FindChild(&c->gameObject(), name)) return g;
+    }
+    return nullptr;
 }
 
-// One screen at a time; the HUD shows during play (and under the continue offer).
-void GuiManager::Show(const char* name) {
-    screen_ = name;
-    auto set = [](platform::Ref<platform::GameObject>& o, bool on) {
-        if (o) o->SetActive(on);
-    };
-    set(screenPreload, screen_ == "preload");
-    set(screenPortada, screen_ == "portada");
-    set(screenHud, screen_ == "hud" || screen_ == "continue");
-    set(screenContinue, screen_ == "continue");
-    set(screenGameOver, screen_ == "gameover");
+template <class T>
+T* On(std::string_view name) {
+    GameObject* o = platform::FindObject(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+void SetVisible(const platform::Ref<GameObject>& o, bool show) {
+    if (o) o->SetActive(show);
+}
+
+void Trigger(const platform::Ref<GameObject>& panel, const char* trigger) {
+    if (!panel) return;
+    if (auto* anim = panel->GetComponent<platform::Animator>()) anim->SetTrigger(trigger);
+}
+
+}  // namespace
+
+GuiManager* GuiManager::instance() {
+    return FindOnce(_instance);
+}
+
+void GuiManager::ResetClassState() {
+    _instance.Reset();
+    isPortadaShow = isGameOverShow = isPauseShow = isPreloadShow = isInfoShow = isContinueShow = false;
+    mouseOnSound = false;
+    sharingIsCaring = false;
+    flagHint = true;
+}
+
+// The lookup by name finds only shown objects, so every screen starts shown in the scene.
+void GuiManager::Awake() {
+    portadaGUI.Reset(platform::FindObject("GUIPortada"));
+    gameOverGUI.Reset(platform::FindObject("GUIGameOver"));
+    gameHUD.Reset(platform::FindObject("HUDCanvas"));
+    pauseGUI.Reset(platform::FindObject("GUIPause"));
+    preloadGUI.Reset(platform::FindObject("GUIPreload"));
+    infoGUI.Reset(platform::FindObject("GUIInfo"));
+    skinsGUI.Reset(platform::FindObject("GUISkins"));
+    songsGUI.Reset(platform::FindObject("GUISongs"));
+    continueGUI.Reset(platform::FindObject("GUIContinue"));
+    unlockedHUD.Reset(platform::FindObject("HUDUnlocked"));
+    if (skinsGUI) skinsGUISlider.Reset(skinsGUI->GetComponentInChildren<VerticalImageSlider>());
+    if (songsGUI) songsGUISlider.Reset(songsGUI->GetComponentInChildren<VerticalSongSlider>());
+    btnSongsMuteCheck.Reset(platform::FindObject("panel-songs-mute-check"));
+    btnHudSound.Reset(platform::FindObject("btnHudSound"));
+    btnContinueWatch.Reset(platform::FindObject("btn-continue-watch"));
+    btnContinueSpend.Reset(platform::FindObject("btn-continue-spend"));
+    txtContinueLives.Reset(On<platform::Text>("txt-continue-lives"));
+    GameObject* unlockedPanel = FindChild(unlockedHUD.get(), "panel-unlocked");
+    if (GameObject* icon = FindChild(unlockedPanel, "panel-unlocked-icon"))
+        panelUnlockedIcon.Reset(icon->GetComponentInChildren<platform::UiImage>(true));
+    if (unlockedPanel) panelUnlockedTitle.Reset(unlockedPanel->GetComponentInChildren<platform::Text>(true));
+    txtBest.Reset(On<platform::Text>("txtBest"));
+    txtScore.Reset(On<platform::Text>("txtScore"));
+    gameoverHeroIcon.Reset(On<platform::UiImage>("gameover-hero"));
+    hudHint.Reset(platform::FindObject("hud-hint"));
+}
+
+void GuiManager::Start() {
+    SetVisible(gameHUD, !isPortadaShow);  // the title flag only, unlike the HUD rule
+    SetVisible(portadaGUI, isPortadaShow);
+    SetVisible(preloadGUI, isPreloadShow);
+    SetVisible(gameOverGUI, isGameOverShow);
+    SetVisible(pauseGUI, isPauseShow);
+    SetVisible(infoGUI, isInfoShow);
+    SetVisible(continueGUI, isContinueShow);
+    EvalSoundState();
+    EvalMuteState();
+    // The pickers start on the selected entries; a name the catalogue does not know picks the first.
+    if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider) {
+        const SkinDTO* skin = skins->GetSelectedSkin();
+        int i = skin ? skins->FindIndex(skin->name) : -1;
+        skinsGUISlider->SetSelected(i < 0 ? 0 : i);
+    }
+    if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider) {
+        const SongDTO* song = songs->GetSelectedSong();
+        int i = song ? songs->FindIndex(song->name) : -1;
+        songsGUISlider->SetSelected(i < 0 ? 0 : i);
+    }
+    HideEmptyLinks();
+    UpdateGameOverIcon();
+    isReady = true;
+    sharingIsCaring = false;
+}
+
+void GuiManager::Update() {
+    if (!hudHint) return;
+    GameManager* gm = GameManager::instance();
+    if (gm && gm->flagReady) flagHint = false;
+    bool show = flagHint && gm && gm->flagEnabled && !gm->flagReady;
+    if (hudHint->activeSelf() != show) hudHint->SetActive(show);
+}
+
+void GuiManager::OnMessage(std::string_view name) {
+    if (name == "HideUnlocked") HideUnlocked();
+}
+
+// --- Screens ---
+
+void GuiManager::ApplyHudRule() {
+    SetVisible(gameHUD, !isPortadaShow && !isPreloadShow && !isGameOverShow);
 }
 
 void GuiManager::ShowPreload(bool show) {
-    if (show) {
-        Show("preload");
-    } else if (screen_ == "preload") {
-        Show("hud");
-    }
+    isPreloadShow = show;
+    SetVisible(preloadGUI, show);
+    ApplyHudRule();
 }
 
 void GuiManager::ShowPortada(bool show) {
+    isPortadaShow = show;
+    SetVisible(portadaGUI, show);
+    ApplyHudRule();
+}
+
+void GuiManager::ShowGameOver(bool show) {
+    isGameOverShow = show;
     if (show) {
-        Show("portada");
-    } else if (screen_ == "portada") {
-        Show("hud");
+        SetVisible(gameOverGUI, true);
+        SetVisible(gameHUD, false);
+        GameManager* gm = GameManager::instance();
+        bool isNew = gm && gm->isnewscore;
+        if (txtBest) txtBest->text = isNew ? "" : "BEST: " + std::to_string(gm ? gm->best : 0);
+        if (platform::Text* score = txtScore.get()) {
+            score->text.clear();
+            platform::Ref<platform::Text> label(score);
+            auto reveal = platform::Tween::Text(
+                *score,
+                [label](const std::string& s) {
+                    if (label) label->text = s;
+                },
+                std::to_string(gm ? gm->score : 0), 0.5f, true);
+            if (isNew) reveal.OnComplete([this] { OnNewBest(); });
+        } else if (isNew) {
+            OnNewBest();
+        }
+        UpdateGameOverIcon();
+    }
+    EvalTime();
+}
+
+void GuiManager::UpdateGameOverIcon() {
+    if (!gameoverHeroIcon) return;
+    SkinsManager* skins = SkinsManager::instance();
+    const SkinDTO* skin = skins ? skins->GetSelectedSkin() : nullptr;
+    gameoverHeroIcon->sprite = skin && skin->game_skin ? skin->game_skin : defaultHeroSkin;
+}
+
+void GuiManager::OnNewBest() {
+    if (txtBest) txtBest->text = "NEW BEST!";
+    if (SoundManager* sound = SoundManager::instance()) sound->PlaySingle(soundNewBest);
+}
+
+void GuiManager::ShowPause(bool show) {
+    isPauseShow = show;
+    if (show) {
+        SetVisible(pauseGUI, true);
+    } else {
+        if (pauseGUI) pauseGUI->SendMessage("Hide");
+        mouseOnSound = false;
+    }
+    EvalTime();
+}
+
+void GuiManager::ShowInfo(bool show) {
+    isInfoShow = show;
+    if (show) {
+        SetVisible(infoGUI, true);
+    } else if (infoGUI) {
+        infoGUI->SendMessage("Hide");
     }
 }
 
 void GuiManager::ShowContinue(bool show, bool acept) {
+    isContinueShow = show;
     if (show) {
-        GameManager* gm = GameManager::instance();
-        int lives = gm ? gm->lives : 0;
-        if (txtContinueLives)
-            txtContinueLives->text = lives > 0 ? "spare lives: " + std::to_string(lives) : "no spare lives left";
+        SetVisible(continueGUI, true);
+        UpdateContinue();
+    } else if (!acept) {
+        SetVisible(continueGUI, false);
     }
-    Show(show ? "continue" : "hud");
 }
 
-void GuiManager::ShowGameOver(bool show) {
-    if (show) {
-        if (GameManager* gm = GameManager::instance()) {
-            if (txtGoScore) txtGoScore->text = "score " + std::to_string(gm->score);
-            if (txtGoBest) txtGoBest->text = "best " + std::to_string(gm->best);
-            if (txtGoNewBest) txtGoNewBest->text = gm->isnewscore ? "NEW BEST!" : "";
-        }
-    }
-    Show(show ? "gameover" : "hud");
-}
-
-void GuiManager::OnButtonClick(std::string_view id) {
+void GuiManager::UpdateContinue() {
     GameManager* gm = GameManager::instance();
-    if (!gm) return;
-    if (id == "btnPortadaPlay") {
-        BlockChunk::T_FIRST_TIME = 1;
-        gm->GameRestart();
-    } else if (id == "btn-go-retry") {
-        // With no advert network the retry runs at once, as when no interstitial is ready.
-        ShowGameOver(false);
-        LevelReset();
-        gm->GameRestart();
-    } else if (id == "btn-go-skins") {
-        ShowPanel(skinsGUI.get(), true);
-    } else if (id == "btn-go-songs") {
-        ShowPanel(songsGUI.get(), true);
-    } else if (id == "btn-panel-skins-close") {
-        ShowPanel(skinsGUI.get(), false);
-        // A locked skin in the middle is not taken: the catalogue keeps the selection.
-        if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider)
-            skins->SetSelectedIndex(skinsGUISlider->GetSelected());
-    } else if (id == "btn-panel-songs-close") {
-        ShowPanel(songsGUI.get(), false);
-        if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider)
-            songs->SetSelectedIndex(songsGUISlider->GetSelected());
-    } else if (id == "btn-panel-songs-mute") {
-        if (SoundManager* sound = SoundManager::instance()) {
-            sound->MuteMusic(!sound->isMusicMute());
-            if (btnSongsMuteCheck) btnSongsMuteCheck->SetActive(sound->isMusicMute());
-        }
-    } else if (id == "btn-continue-spend") {
-        gm->Continue(true);
-    } else if (id == "btn-continue-close") {
-        gm->Continue(false);
-    } else {
-        platform::Log::Warning("unknown button id \"" + std::string(id) + "\" ignored");
-    }
+    int lives = gm ? gm->lives : 0;
+    if (txtContinueLives) txtContinueLives->text = std::to_string(lives);
+    SetVisible(btnContinueSpend, lives > 0);
+    SetVisible(btnContinueWatch, lives <= 0);
 }
 
-// The picker panels open and close at once; the panel's own opening animation comes with the
-// screens' animation controller.
-void GuiManager::ShowPanel(platform::GameObject* panel, bool show) {
-    if (panel) panel->SetActive(show);
+void GuiManager::ShowFbLogin(bool show) {
+    if (GameObject* login = platform::FindObject("btn-portada-login-fb")) login->SetActive(show);
 }
 
 void GuiManager::UnlockSkin(int i, const SkinDTO& o) {
     if (skinsGUISlider) skinsGUISlider->UpdateSkin(i, o);
+    ShowUnlocked();
+    if (panelUnlockedTitle) panelUnlockedTitle->text = "New Hero!";
+    if (panelUnlockedIcon) panelUnlockedIcon->sprite = skin_icon;
 }
 
 void GuiManager::UnlockSong(int i, const SongDTO& o) {
     if (songsGUISlider) songsGUISlider->UpdateSong(i, o);
+    ShowUnlocked();
+    if (panelUnlockedTitle) panelUnlockedTitle->text = o.title;
+    if (panelUnlockedIcon) panelUnlockedIcon->sprite = song_icon;
 }
 
-void GuiManager::LevelReset() {
-    BlockChunk::LEVEL = 2;
-    BlockChunk::T_FIRST_TIME = 1;
-    BlockChunk::COUNT = 0;
+// An earlier scheduled hide is left to run: two notices close together share the first one's end.
+void GuiManager::ShowUnlocked() {
+    if (unlockedHUD)
+        if (auto* slide = unlockedHUD->GetComponent<CanvasPosTransition>()) slide->Show();
+    Invoke("HideUnlocked", 4.0f);
+}
+
+void GuiManager::HideUnlocked() {
+    if (unlockedHUD)
+        if (auto* slide = unlockedHUD->GetComponent<CanvasPosTransition>()) slide->Hide();
+}
+
+void GuiManager::EvalSoundState() {
+    SoundManager* sound = SoundManager::instance();
+    if (!sound) return;
+    std::shared_ptr<platform::Sprite> icon;
+    switch (sound->soundState) {
+        case SoundManager::SoundState::Silence:
+            icon = soundOff;
+            break;
+        case SoundManager::SoundState::EffectsOnly:
+            icon = effectsOnly;
+            break;
+        case SoundManager::SoundState::Full:
+            break;
+        default:
+            return;
+    }
+    // The title's sound button shows the same state as the HUD's.
+    for (GameObject* b : {btnHudSound.get(), platform::FindObject("btnPortadaSound")})
+        if (platform::UiImage* image = b ? b->GetComponent<platform::UiImage>() : nullptr)
+            image->overrideSprite = icon;
+}
+
+void GuiManager::EvalMuteState() {
+    SoundManager* sound = SoundManager::instance();
+    SetVisible(btnSongsMuteCheck, sound && sound->isMusicMute());
+}
+
+void GuiManager::EvalTime() {
+    platform::Time::SetTimeScale(isPauseShow ? 0.0f : 1.0f);
+}
+
+void GuiManager::GotoRate() {
+    if (package.empty()) {
+        platform::Log::Info("no store page to rate the game on: the package identifier is not set");
+        return;
+    }
+    platform::Links::Open("market://details?id=" + package);
+}
+
+void GuiManager::Open(const std::string& url) {
+    MyExtensions::NavigateToUrl(url);
+}
+
+void GuiManager::HideEmptyLinks() {
+    const std::pair<const char*, const std::string*> links[] = {
+        {"btn-portada-fb", &facebookUrl},
+        {"btn-go-fb", &facebookUrl},
+        {"btn-portada-tw", &twitterUrl},
+        {"btn-go-tw", &twitterUrl},
+        {"btn-portada-ios", &appstoreUrl},
+        {"btn-go-ios", &appstoreUrl},
+        {"btn-portada-android", &googleplayUrl},
+        {"btn-go-android", &googleplayUrl},
+        {"btn-quillnet-link", &quillnetbUrl},
+        {"btn-quillnet-terms", &termsUrl},
+        {"btnPortadaRate", &package},
+        {"btn-go-rate", &package},
+    };
+    // The screens may be hidden already: their controls are searched for shown or not.
+    for (const auto& [name, url] : links) {
+        if (!url->empty()) continue;
+        for (GameObject* screen : {portadaGUI.get(), gameOverGUI.get(), infoGUI.get()})
+            if (GameObject* b = FindChild(screen, name)) b->SetActive(false);
+    }
+}
+
+// --- Buttons ---
+
+void GuiManager::SoundButtonCycle() {
+    if (SoundManager* sound = SoundManager::instance()) sound->ToogleState();
+    EvalSoundState();
+}
+
+void GuiManager::StopCountdown() {
+    if (!continueGUI) return;
+    if (auto* bar = continueGUI->GetComponentInChildren<ContinueBar>(true)) bar->StopCount();
+}
+
+// The effect may reload the scene at once (outside a frame) and destroy this manager: nothing
+// of it is touched after the effect, the click sound included.
+void GuiManager::OnButtonClick(std::string_view id) {
+    std::shared_ptr<platform::AudioClip> click = soundClick;
+    platform::Trace::Current().Emit("button",
+                                    {{"id", id.data() ? nlohmann::json(std::string(id)) : nlohmann::json()}});
+    GameManager* gm = GameManager::instance();
+    if (id == "btnPortadaPlay") {
+        BlockChunk::T_FIRST_TIME = 1;
+        if (gm) gm->GameRestart();
+    } else if (id == "btnPortadaSound" || id == "btnHudSound") {
+        SoundButtonCycle();
+    } else if (id == "btnPortadaRate" || id == "btn-go-rate") {
+        GotoRate();
+    } else if (id == "btn-portada-info") {
+        ShowInfo(true);
+    } else if (id == "btn-portada-fb" || id == "btn-go-fb") {
+        Open(facebookUrl);
+    } else if (id == "btn-portada-tw" || id == "btn-go-tw") {
+        Open(twitterUrl);
+    } else if (id == "btn-portada-ios" || id == "btn-go-ios") {
+        Open(appstoreUrl);
+    } else if (id == "btn-portada-android" || id == "btn-go-android") {
+        Open(googleplayUrl);
+    } else if (id == "btn-portada-login-fb" || id == "btn-go-rank") {
+        // recognised; no effect
+    } else if (id == "btn-info-close") {
+        ShowInfo(false);
+    } else if (id == "btnHudPause") {
+        ShowPause(true);
+    } else if (id == "btnPauseResume") {
+        ShowPause(false);
+    } else if (id == "btnPauseReplay") {
+        ShowPause(false);
+        LevelReset();
+        if (gm) gm->GameRestart();
+    } else if (id == "btn-go-retry") {
+        ShowInterstitialAd([this] { RetryContinuation(); });
+    } else if (id == "btn-go-skins") {
+        Trigger(skinsGUI, "showing");
+    } else if (id == "btn-go-songs") {
+        Trigger(songsGUI, "showing");
+    } else if (id == "btn-panel-skins-close") {
+        Trigger(skinsGUI, "hiding");
+        // A locked skin in the middle is not taken: the catalogue keeps the selection.
+        if (SkinsManager* skins = SkinsManager::instance(); skins && skinsGUISlider)
+            skins->SetSelectedIndex(skinsGUISlider->GetSelected());
+        UpdateGameOverIcon();
+    } else if (id == "btn-panel-songs-close") {
+        Trigger(songsGUI, "hiding");
+        if (SongsManager* songs = SongsManager::instance(); songs && songsGUISlider)
+            songs->SetSelectedIndex(songsGUISlider->GetSelected());
+    } else if (id == "btn-panel-songs-mute") {
+        if (SoundManager* sound = SoundManager::instance()) sound->MuteMusic(!sound->isMusicMute());
+        EvalMuteState();
+    } else if (id == "btn-continue") {
+        ShowRewardedAd([this] { ContinueContinuation(); });
+    } else if (id == "btn-continue-watch") {
+        StopCountdown();
+        ShowRewardedAd([this] { ContinueContinuation(); });
+    } else if (id == "btn-continue-spend") {
+        StopCountdown();
+        if (gm) gm->Continue(true);
+    } else if (id == "btn-continue-close") {
+        StopCountdown();
+        if (gm) gm->Continue(false);
+    } else if (id == "btn-quillnet-link") {
+        Open(quillnetbUrl);
+    } else if (id == "btn-quillnet-terms") {
+        Open(termsUrl);
+    }
+    if (SoundManager* sound = SoundManager::instance()) sound->PlaySingle(click);
 }
 
 void GuiManager::OnButtonEnter(std::string_view id) {
@@ -160,6 +417,63 @@ void GuiManager::OnButtonEnter(std::string_view id) {
 
 void GuiManager::OnButtonExit(std::string_view id) {
     if (id == "btnHudSound") mouseOnSound = false;
+}
+
+void GuiManager::LevelReset() {
+    BlockChunk::LEVEL = 2;
+    BlockChunk::T_FIRST_TIME = 1;
+    BlockChunk::COUNT = 0;
+}
+
+// --- Adverts and their continuations ---
+
+void GuiManager::ShowInterstitialAd(std::function<void()> onClosed) {
+    onClosed();
+}
+
+void GuiManager::ShowRewardedAd(std::function<void()>) {}
+
+void GuiManager::RetryContinuation() {
+    ShowGameOver(false);
+    LevelReset();
+    if (GameManager* gm = GameManager::instance()) gm->GameRestart();
+}
+
+// The run resumes with the HUD back (pause and sound for the rest of the run), so the
+// game-over flag is cleared too: left set, a later replay would bring the game-over screen
+// back over the new run.
+void GuiManager::ContinueContinuation() {
+    SetVisible(gameOverGUI, false);
+    isGameOverShow = false;
+    if (continueGUI && continueGUI->activeInHierarchy()) continueGUI->SendMessage("Hide");
+    SetVisible(gameHUD, true);
+    GameManager* gm = GameManager::instance();
+    if (gm) gm->AddLives(1);
+    StopCountdown();
+    if (gm) gm->Continue(true);
+}
+
+// --- Queries ---
+
+std::string GuiManager::screen() const {
+    if (isPreloadShow) return "preload";
+    if (isPortadaShow) return "portada";
+    if (isContinueShow) return "continue";
+    if (isGameOverShow) return "gameover";
+    if (isPauseShow) return "pause";
+    if (isInfoShow) return "info";
+    return "hud";
+}
+
+std::vector<std::string> GuiManager::VisibleScreens() const {
+    std::vector<std::string> out;
+    for (const platform::Ref<GameObject>* s : {&portadaGUI, &gameOverGUI, &gameHUD, &pauseGUI, &preloadGUI,
+                                               &infoGUI, &skinsGUI, &songsGUI, &continueGUI})
+        if (*s && (*s)->activeInHierarchy()) out.push_back((*s)->name());
+    if (GameObject* panel = FindChild(unlockedHUD.get(), "panel-unlocked");
+        panel && panel->activeInHierarchy())
+        out.push_back(unlockedHUD->name());
+    return out;
 }
 
 }  // namespace game

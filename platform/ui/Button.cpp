@@ -1,5 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/ui/UiImage.h"
+
 namespace platform {
 
 namespace {
@@ -12,19 +15,53 @@ uint64_t nextCreation = 0;
 
 Button::Button() : creationIndex_(nextCreation++) {}
 
-Button::Button(const Button& o) : ComponentT<Button>(o), id(o.id), interactable(o.interactable), creationIndex_(nextCreation++) {}
+Button::Button(const Button& o)
+    : ComponentT<Button>(o),
+      id(o.id),
+      interactable(o.interactable),
+      normalTint(o.normalTint),
+      highlightedTint(o.highlightedTint),
+      pressedTint(o.pressedTint),
+      disabledTint(o.disabledTint),
+      creationIndex_(nextCreation++) {}
 
-Button::~Button() { Unlist(); }
+Button::~Button() {
+    Unlist();
+}
 
-const std::vector<Button*>& Button::Live() { return LiveList(); }
+const std::vector<Button*>& Button::Live() {
+    return LiveList();
+}
 
 void Button::OnEnable() {
+    ApplyLook();
     if (liveIndex_ != SIZE_MAX) return;
     liveIndex_ = LiveList().size();
     LiveList().push_back(this);
 }
 
-void Button::OnDisable() { Unlist(); }
+// A hidden button keeps no pointer state: shown again, it looks untouched.
+void Button::OnDisable() {
+    hovered_ = pressed_ = false;
+    ApplyLook();
+    Unlist();
+}
+
+void Button::SetPointerState(bool hovered, bool pressed) {
+    if (hovered == hovered_ && pressed == pressed_) return;
+    hovered_ = hovered;
+    pressed_ = pressed;
+    ApplyLook();
+}
+
+void Button::ApplyLook() {
+    UiImage* image = gameObject().GetComponent<UiImage>();
+    if (!image) return;
+    image->tint = !interactable ? disabledTint
+                  : pressed_    ? pressedTint
+                  : hovered_    ? highlightedTint
+                                : normalTint;
+}
 
 void Button::Unlist() {
     if (liveIndex_ == SIZE_MAX) return;

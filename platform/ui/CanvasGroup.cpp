@@ -11,4 +11,9 @@ float CanvasGroup::AlphaOf(const GameObject& obj) {
     return a;
 }
 
+TweenHandle CanvasGroup::Fade(float to, float duration) {
+    return Tween::Fade(
+        *this, [this] { return alpha; }, [this](float a) { alpha = a; }, to, duration);
+}
+
 }  // namespace platform

@@ -90,7 +90,7 @@ void ScrollView::Update() {
     if (!content) return;
     const PointerState& p = Input::state();
     OutputSize out = Output();
-    float scale = CanvasScale(out.height);
+    float scale = CanvasScale(out.width, out.height);
     if (p.pressed && !tracking_) {
         const UiRect* view = gameObject().GetComponent<UiRect>();
         if (view && view->Resolve(out.width, out.height).Contains(p.position)) {

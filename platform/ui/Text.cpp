@@ -13,7 +13,7 @@ namespace platform {
 void Text::Draw(DrawContext& ctx) const {
     float alpha = color.a * CanvasGroup::AlphaOf(gameObject());
     if (text.empty() || !ctx.text || alpha <= 0) return;
-    int px = static_cast<int>(std::lround(fontSize * CanvasScale(ctx.view.height)));
+    int px = static_cast<int>(std::lround(fontSize * CanvasScale(ctx.view.width, ctx.view.height)));
     if (px < 2) return;
     ScreenRect r{0, 0, static_cast<float>(ctx.view.width), static_cast<float>(ctx.view.height)};
     const UiRect* rect = gameObject().GetComponent<UiRect>();

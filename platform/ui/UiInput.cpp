@@ -32,12 +32,18 @@ bool UiInput::ClickById(Host& host, const std::string& id) {
         float x = box.x + box.w / 2, y = box.y + box.h / 2;
         if (x < 0 || y < 0 || x >= static_cast<float>(w) || y >= static_cast<float>(h)) continue;
         if (HitTest(host, x, y, w, h) != b) continue;
-        if (handler_) handler_(ButtonEvent::Click, id);
+        Press(*b);
         return true;
     }
     Log::Warning("click on \"" + id + "\" missed: no visible, enabled control has that id");
     host.trace().Emit("click-missed", {{"id", id}});
     return false;
+}
+
+void UiInput::Press(Button& button) {
+    Ref<Button> keep(&button);
+    if (handler_ && !button.id.empty()) handler_(ButtonEvent::Click, button.id);
+    if (keep) keep->onClick.Raise();
 }
 
 void UiInput::FrameBegin(Host& host) {
@@ -51,11 +57,15 @@ void UiInput::FrameBegin(Host& host) {
         if (b && handler_ && !b->id.empty()) handler_(e, b->id);
     };
     if (over != hovered_.get()) {
+        if (Button* old = hovered_.get()) old->SetPointerState(false, false);
         report(ButtonEvent::Exit, hovered_.get());
         hovered_.Reset(over);
         report(ButtonEvent::Enter, over);
     }
-    if (p.pressed) report(ButtonEvent::Click, over);
+    if (p.pressed) pressed_.Reset(over);
+    if (!p.held && !p.pressed) pressed_.Reset(nullptr);
+    if (over) over->SetPointerState(true, pressed_.get() == over);
+    if (p.pressed && over) Press(*over);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Object.h"
 #include "platform/core/Service.h"
@@ -27,10 +28,14 @@ public:
     // above 0), on the output and on top at that point. Without one the click is one line in
     // the log and the trace ("click-missed"), and nothing else; returns whether it landed.
     bool ClickById(Host& host, const std::string& id);
+    // A click on `button` as a pointer press delivers it: reported by identifier, then its
+    // own listeners.
+    void Press(Button& button);
 
 private:
     Handler handler_;
     Ref<Button> hovered_;
+    Ref<Button> pressed_;  // the button a press began on, while the pointer is held
 };
 
 }  // namespace platform

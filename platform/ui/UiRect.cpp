@@ -7,10 +7,13 @@
 
 namespace platform {
 
-float CanvasScale(int height) { return static_cast<float>(height) / UiRect::kReferenceSize.y; }
+float CanvasScale(int width, int height) {
+    return std::min(static_cast<float>(width) / UiRect::kFitWidth,
+                    static_cast<float>(height) / UiRect::kReferenceSize.y);
+}
 
 ScreenRect UiRect::Resolve(int width, int height) const {
-    float s = CanvasScale(height);
+    float s = CanvasScale(width, height);
     ScreenRect parent{0, 0, static_cast<float>(width), static_cast<float>(height)};
     if (const Transform* p = transform().parent())
         if (const UiRect* pr = p->gameObject().GetComponent<UiRect>()) parent = pr->Resolve(width, height);

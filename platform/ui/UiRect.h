@@ -1,8 +1,9 @@
 #pragma once
 // A rectangle of the screen-space user interface, laid out like a layout editor would: anchors
 // (fractions of the parent rectangle), a pivot, an anchored position and a size, all in the
-// canvas's reference pixels (1280 x 720, y up). The canvas scales to the output's height, so
-// the interface keeps its proportions at any window size.
+// canvas's reference pixels (1280 x 720, y up). The canvas scales with the output's height,
+// but never so far that kFitWidth reference pixels stop fitting across it: the interface keeps
+// its proportions in wide windows and shrinks to stay whole in narrow, tall ones.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -17,6 +18,9 @@ struct ScreenRect {
 class UiRect : public ComponentT<UiRect> {
 public:
     static constexpr Vec2 kReferenceSize{1280, 720};
+    // The width that always fits: screens keep their panels and buttons within it (a 4:3 band),
+    // and only anchored corner controls reach further out.
+    static constexpr float kFitWidth = 960;
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -44,7 +48,7 @@ public:
     }
 };
 
-// Output pixels per reference pixel.
-float CanvasScale(int height);
+// Output pixels per reference pixel on an output of `width` x `height` pixels.
+float CanvasScale(int width, int height);
 
 }  // namespace platform

@@ -24,7 +24,11 @@ Art& Art::Get() {
     return art;
 }
 
-void Art::Prepare(float pixelsPerUnit) { Instance().Build(pixelsPerUnit); }
+// Drawn again only for a new density: every scene install (each test) would otherwise redraw it all.
+void Art::Prepare(float pixelsPerUnit) {
+    if (Instance().pixelsPerUnit_ == pixelsPerUnit) return;
+    Instance().Build(pixelsPerUnit);
+}
 
 void Art::Build(float ppu) {
     if (!(ppu > 0)) ppu = kDefaultDensity;

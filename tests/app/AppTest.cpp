@@ -72,7 +72,11 @@ TEST(Options, BadOptionsExitWithTwo) {
                                                {"--click", "@5"},
                                                {"--click", "id@-1"},
                                                {"--fps", "0"},
-                                               {"--scene", "nowhere"}}) {
+                                               {"--scene", "nowhere"},
+                                               {"--window", "720"},
+                                               {"--window", "720x"},
+                                               {"--window", "0x720"},
+                                               {"--window", "720x99999"}}) {
         app::ParseResult r = Parse(bad);
         EXPECT_FALSE(r.options) << bad[0];
         EXPECT_EQ(r.exitCode, 2) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
@@ -80,6 +84,25 @@ TEST(Options, BadOptionsExitWithTwo) {
     app::ParseResult help = Parse({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
+}
+
+TEST(Options, AutoplayTakesAnOptionalMode) {
+    const struct {
+        std::vector<std::string> args;
+        bool autoplay;
+        std::string mode;
+    } cases[] = {{{}, false, ""},
+                 {{"--autoplay"}, true, "expert"},
+                 {{"--autoplay=novice"}, true, "novice"},
+                 {{"--autoplay=expert", "--headless"}, true, "expert"},
+                 {{"--autoplay", "--headless"}, true, "expert"}};
+    for (const auto& c : cases) {
+        app::ParseResult r = Parse(c.args);
+        ASSERT_TRUE(r.options) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.options->autoplay, c.autoplay) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.options->autoplayMode, c.mode) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(Parse({"--autoplay=pro"}).exitCode, 2);
 }
 
 TEST(Options, TouchesAndClicksAreParsed) {
@@ -91,6 +114,10 @@ TEST(Options, TouchesAndClicksAreParsed) {
     EXPECT_EQ(r.options->clicks[0], (std::pair<std::string, long long>{"btn-go-retry", 40}));
     EXPECT_EQ(r.options->clicks[1], (std::pair<std::string, long long>{"a@b", 7}));
     EXPECT_EQ(r.options->seed, 9u);
+    app::ParseResult tall = Parse({"--window", "720x1280"});
+    ASSERT_TRUE(tall.options);
+    EXPECT_EQ(tall.options->width, 720);
+    EXPECT_EQ(tall.options->height, 1280);
 }
 
 TEST(App, SameSeedAndTouchesGiveTheSameRun) {
@@ -158,6 +185,7 @@ TEST(Options, EveryNumericOptionIsRefusedOutsideItsRange) {
               std::string("99999999999999999999"), std::string("1.5"), std::string("")}) {
             std::vector<std::string> args = {name, value};
             if (name == "--click") args[1] = "btn-go-retry@" + value;
+            if (name == "--window") args[1] = value + "x" + value;
             if (name == "--screenshot-at") args.insert(args.end(), {"--screenshot", "x.png"});
             std::string err;
             app::ParseResult r = Parse(args, &err);
@@ -174,6 +202,7 @@ TEST(Options, EveryNumericOptionIsRefusedOutsideItsRange) {
         for (long long v : {o.min, o.max}) {
             std::vector<std::string> args = {name, std::to_string(v)};
             if (name == "--click") args[1] = "btn-go-retry@" + args[1];
+            if (name == "--window") args[1] = args[1] + "x" + args[1];
             if (name == "--screenshot-at") args.insert(args.end(), {"--screenshot", "x.png"});
             EXPECT_TRUE(Parse(args).options) << name << " " << v;
         }

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
 
 #include "app/HeadlessRun.h"
 #include "game/flow/GameManager.h"
+#include "game/hazards/LaserBullet.h"
+#include "game/hazards/LaserBulletHit.h"
 #include "game/hero/HeroManager.h"
 
 namespace {
@@ -51,7 +55,8 @@ void CheckChunks(const app::HeadlessRun* run_) {
         }
         if (i > 0) {
             int prevEnd = chunks[i - 1]["end_row"];
-            EXPECT_EQ(c["start_row"], std::min(prevEnd, 10 - size - 1)) << "the passage goes on where it ended";
+            EXPECT_EQ(c["start_row"], std::min(prevEnd, 10 - size - 1))
+                << "the passage goes on where it ended";
         }
     }
     EXPECT_GE(firsts, 2) << "several runs were played";
@@ -59,7 +64,8 @@ void CheckChunks(const app::HeadlessRun* run_) {
 
 void CheckHeroes(const app::HeadlessRun* run_) {
     std::set<int> spawned, ended;
-    for (const json& e : Events(*run_, "hero_spawn")) EXPECT_TRUE(spawned.insert(e["hero"].get<int>()).second);
+    for (const json& e : Events(*run_, "hero_spawn"))
+        EXPECT_TRUE(spawned.insert(e["hero"].get<int>()).second);
     for (const json& e : Events(*run_, "hero_die")) {
         int id = e["hero"];
         EXPECT_TRUE(spawned.count(id)) << id;
@@ -72,6 +78,32 @@ void CheckHeroes(const app::HeadlessRun* run_) {
     EXPECT_FALSE(goals.empty());
     EXPECT_FALSE(Events(*run_, "split").empty());
     EXPECT_GE(Events(*run_, "collect").size(), 16u);
+}
+
+// Turrets fire along their allowed angles, every goal crossing leaves a marker, and a goal
+// line gives at most one acceleration arrow however many heroes cross it.
+void CheckHazards(const app::HeadlessRun* run_) {
+    std::map<std::string, int> spawned;
+    for (const json& e : Events(*run_, "hazard_spawn")) {
+        spawned[e["kind"].get<std::string>()] += 1;
+        EXPECT_EQ(e["chunk"].get<int>(), static_cast<int>(std::floor((e["x"].get<float>() + 480) / 1920)))
+            << e.dump();
+    }
+    EXPECT_GT(spawned["LaserTurret"], 0);
+    auto shots = Events(*run_, "shot");
+    EXPECT_FALSE(shots.empty());
+    for (const json& e : shots) {
+        if (e["turret"] != "LaserTurret") continue;
+        static const std::set<int> allowed{45, 90, 135, 225, 270, 315};
+        EXPECT_TRUE(allowed.count(static_cast<int>(std::lround(e["angle"].get<float>())))) << e.dump();
+    }
+    std::map<std::string, int> effects;
+    for (const json& e : Events(*run_, "effect")) effects[e["kind"].get<std::string>()] += 1;
+    std::set<int> marks;
+    for (const json& e : Events(*run_, "goal")) marks.insert(e["mark"].get<int>());
+    EXPECT_EQ(effects["GotOneEffect"], static_cast<int>(Events(*run_, "goal").size()));
+    EXPECT_GT(effects["ArrowParticles"], 0);
+    EXPECT_LE(effects["ArrowParticles"], static_cast<int>(marks.size()));
 }
 
 void CheckRuns(const app::HeadlessRun* run_) {
@@ -99,6 +131,10 @@ TEST(AutoplayRun, FourMinutesOfPlayKeepTheRules) {
         SCOPED_TRACE("runs");
         CheckRuns(&run);
     }
+    {
+        SCOPED_TRACE("hazards");
+        CheckHazards(&run);
+    }
 }
 
 TEST(AutoplayDeterminism, SameSeedSameGame) {
@@ -114,28 +150,34 @@ TEST(AutoplayDeterminism, SameSeedSameGame) {
 }
 
 // The bot plays run after run; the scene must not grow from one run to the next. Minutes of
-// game time come from TICLES_SOAK_MINUTES (default 6, a few runs; the long soak is 30, under asan).
+// game time come from TICLES_SOAK_MINUTES (default 6, a few runs; CI soaks 10 under asan, about a
+// minute of wall time; the long soak is 30). Bullets and effects remove themselves when done.
 TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
     int minutes = 6;
     if (const char* m = std::getenv("TICLES_SOAK_MINUTES")) minutes = std::max(1, std::atoi(m));
     app::HeadlessRun run(11);
     std::vector<size_t> atRunStart;
     std::string last;
-    size_t peak = 0;
+    size_t peak = 0, peakBullets = 0;
     for (long long f = 0; f < 60LL * 60 * minutes; ++f) {
         run.Frames(1);
         game::GameManager* gm = game::GameManager::instance();
         if (!gm) continue;
         peak = std::max(peak, run.host().scene().objectCount());
-        if (gm->state() == "Waiting" && last != "Waiting") atRunStart.push_back(run.host().scene().objectCount());
+        if (f % 60 == 0)
+            peakBullets = std::max(peakBullets, run.host().scene().FindAll<game::LaserBullet>().size());
+        if (gm->state() == "Waiting" && last != "Waiting")
+            atRunStart.push_back(run.host().scene().objectCount());
         last = gm->state();
     }
     ASSERT_GE(atRunStart.size(), 2u) << "the bot restarted at least once";
     EXPECT_LT(peak, 3000u) << "a run's scene stays within a few hundred objects";
+    EXPECT_LT(peakBullets, 100u) << "bullets leave with the view";
+    EXPECT_TRUE(run.host().scene().FindAll<game::LaserBulletHit>().size() < 20u);
     for (size_t i = 1; i < atRunStart.size(); ++i)
         EXPECT_LE(atRunStart[i], atRunStart[0] + 50) << "run " << i;
-    std::printf("soak: %d minutes, %zu runs, objects at run starts %zu..%zu, peak %zu\n", minutes, atRunStart.size(),
-                *std::min_element(atRunStart.begin(), atRunStart.end()),
+    std::printf("soak: %d minutes, %zu runs, objects at run starts %zu..%zu, peak %zu\n", minutes,
+                atRunStart.size(), *std::min_element(atRunStart.begin(), atRunStart.end()),
                 *std::max_element(atRunStart.begin(), atRunStart.end()), peak);
     RecordProperty("runs", static_cast<int>(atRunStart.size()));
     RecordProperty("peak_objects", static_cast<int>(peak));
@@ -145,27 +187,78 @@ TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
 
 namespace {
 
-// How far the bot gets: goal lines reached per run over 20 seeds, 10 minutes of play each.
-// Not part of the suite (it takes a while); run it with
+// How far the bot gets: goal lines reached per run over 20 seeds, 10 minutes of play each, for
+// the expert; for the novice, its first and tenth runs (played until it has ten). Not part of
+// the suite (it takes a few minutes); run it with
 //   build/release/tests/app/autoplay_tests --gtest_also_run_disabled_tests --gtest_filter='*BotReach*'
-TEST(AutoplayStats, DISABLED_BotReach) {
-    int runs = 0, lines = 0, best = 0;
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        app::HeadlessRun run(seed, true);
-        run.Frames(60 * 60 * 10);
-        std::set<int> marks;
-        for (const json& e : run.host().trace().events()) {
+struct RunStat {
+    double seconds = 0;  // from the first touch to the game over
+    int lines = 0;       // goal lines crossed
+};
+
+std::vector<RunStat> PlayRuns(uint32_t seed, app::BotSettings bot, long long maxFrames,
+                              size_t stopAfterRuns) {
+    app::HeadlessRun run(seed, true, bot);
+    std::vector<RunStat> out;
+    size_t seen = 0;
+    long long start = -1;
+    std::set<int> marks;
+    for (long long f = 0; f < maxFrames && out.size() < stopAfterRuns; f += 600) {
+        run.Frames(600);
+        const auto& events = run.host().trace().events();
+        for (; seen < events.size(); ++seen) {
+            const json& e = events[seen];
+            if (e["event"] == "state" && e["to"] == "Live" && start < 0) start = e["frame"].get<long long>();
             if (e["event"] == "goal") marks.insert(e["mark"].get<int>());
-            if (e["event"] == "game_over") {
-                ++runs;
-                lines += static_cast<int>(marks.size());
-                best = std::max(best, static_cast<int>(marks.size()));
+            if (e["event"] == "game_over" && start >= 0) {
+                out.push_back({static_cast<double>(e["frame"].get<long long>() - start) / 60.0,
+                               static_cast<int>(marks.size())});
                 marks.clear();
+                start = -1;
             }
         }
     }
-    std::printf("bot: %d runs, %.2f goal lines per run, best %d\n", runs, runs ? double(lines) / runs : 0.0, best);
-    RecordProperty("lines_per_run", runs ? lines / runs : 0);
+    return out;
+}
+
+template <class T>
+T Median(std::vector<T> v) {
+    if (v.empty()) return T{};
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Summarise(const char* who, const std::vector<std::vector<RunStat>>& bySeed) {
+    std::vector<double> secs, firstSecs, tenthSecs;
+    std::vector<int> lines, firstLines, tenthLines;
+    for (const auto& runs : bySeed) {
+        for (const RunStat& r : runs) secs.push_back(r.seconds), lines.push_back(r.lines);
+        if (!runs.empty()) firstSecs.push_back(runs[0].seconds), firstLines.push_back(runs[0].lines);
+        if (runs.size() >= 10) tenthSecs.push_back(runs[9].seconds), tenthLines.push_back(runs[9].lines);
+    }
+    double total = 0;
+    for (int l : lines) total += l;
+    std::printf("%s: %zu runs, %.2f goal lines per run (median %d, best %d), run median %.0f s\n", who,
+                lines.size(), lines.empty() ? 0.0 : total / static_cast<double>(lines.size()), Median(lines),
+                lines.empty() ? 0 : *std::max_element(lines.begin(), lines.end()), Median(secs));
+    std::printf("%s first run: median %.0f s, %d lines; per seed:", who, Median(firstSecs),
+                Median(firstLines));
+    for (size_t i = 0; i < firstSecs.size(); ++i) std::printf(" %.0fs/%d", firstSecs[i], firstLines[i]);
+    std::printf("\n%s tenth run (%zu seeds): median %.0f s, %d lines\n", who, tenthSecs.size(),
+                Median(tenthSecs), Median(tenthLines));
+}
+
+TEST(AutoplayStats, DISABLED_BotReach) {
+    std::vector<std::vector<RunStat>> bySeed;
+    for (uint32_t seed = 1; seed <= 20; ++seed) bySeed.push_back(PlayRuns(seed, {}, 60LL * 60 * 10, 1000));
+    Summarise("expert", bySeed);
+}
+
+TEST(AutoplayStats, DISABLED_NoviceBotReach) {
+    std::vector<std::vector<RunStat>> bySeed;
+    for (uint32_t seed = 1; seed <= 20; ++seed)
+        bySeed.push_back(PlayRuns(seed, app::BotSettings::Novice(seed), 60LL * 60 * 40, 10));
+    Summarise("novice", bySeed);
 }
 
 }  // namespace

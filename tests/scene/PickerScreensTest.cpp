@@ -61,7 +61,7 @@ TEST(PickerScreens, FitEveryWindowShape) {
         for (Panel panel : {Panel{"GUISongs", "btn-go-songs", "btn-panel-songs-close"},
                             Panel{"GUISkins", "btn-go-skins", "btn-panel-skins-close"}}) {
             game::GuiManager::instance()->OnButtonClick(panel.open);
-            for (int i = 0; i < 3; ++i) host.RunFrame();
+            for (int i = 0; i < 25; ++i) host.RunFrame();  // the panel has slid in
             platform::GameObject* o = platform::FindObject(panel.name);
             ASSERT_NE(o, nullptr);
             ExpectInside(*o, shape.w, shape.h, shape.name);
@@ -71,6 +71,7 @@ TEST(PickerScreens, FitEveryWindowShape) {
                                                ".png");
             }
             game::GuiManager::instance()->OnButtonClick(panel.close);
+            for (int i = 0; i < 20; ++i) host.RunFrame();
         }
     }
 }

@@ -48,9 +48,15 @@ struct PickerTest : ::testing::Test, testing_support::FlowFixture {
     void SetOffset(VerticalSlider& list, float y) {
         list.gameObject().GetComponent<platform::UiRect>()->anchoredPosition.y = y;
     }
+    // The panel slides in (0.35 s); the list builds its rows before its first frame.
     void Open(const char* id) {
         Click(id);
-        Frames(2);  // the list builds its rows before its first frame
+        Frames(25);
+    }
+    // The panel slides out (0.3 s) and is hidden.
+    void Close(const char* id) {
+        Click(id);
+        Frames(20);
     }
     // Runs until the list rests: no glide, no snap.
     int Settle(VerticalSlider& list, int limit = 600) {
@@ -130,7 +136,7 @@ TEST_F(PickerTest, OpeningPreviewsTheCentredSongAndClosingMidSnapLeavesTheMusicS
     ScrollOf(list).SetVelocity(100);
     Frames(1);
     ASSERT_TRUE(list.isFixing);  // on its way back to song 0
-    Click("btn-panel-songs-close");
+    Close("btn-panel-songs-close");
     Frames(60);
     EXPECT_FALSE(sound.musicSource->isPlaying());
     EXPECT_FALSE(list.isFixing);
@@ -169,7 +175,7 @@ TEST_F(PickerTest, LockedRowsHideTheirTitleAndClosingOnThemKeepsTheSelection) {
         songs.songs[0].title);
     list.SetSelected(1);
     Frames(2);
-    Click("btn-panel-songs-close");
+    Close("btn-panel-songs-close");
     EXPECT_EQ(songs.selectedSong, "default");
     EXPECT_EQ(songs.GetSelectedIndex(), 0);
     EXPECT_FALSE(GuiManager::instance()->songsGUI->activeSelf());
@@ -179,7 +185,7 @@ TEST_F(PickerTest, LockedRowsHideTheirTitleAndClosingOnThemKeepsTheSelection) {
     SkinsManager& skins = *SkinsManager::instance();
     Skins().SetSelected(3);
     Frames(2);
-    Click("btn-panel-skins-close");
+    Close("btn-panel-skins-close");
     EXPECT_EQ(skins.GetSelectedIndex(), 0);
     EXPECT_FALSE(host.prefs().HasKey("selectedSkin"));
     skins.skins[3].unlocked = true;
@@ -189,7 +195,7 @@ TEST_F(PickerTest, LockedRowsHideTheirTitleAndClosingOnThemKeepsTheSelection) {
     EXPECT_EQ(Offset(Skins()), 0);
     Skins().SetSelected(3);
     Frames(2);
-    Click("btn-panel-skins-close");
+    Close("btn-panel-skins-close");
     EXPECT_EQ(skins.selectedSkin, skins.skins[3].name);
     EXPECT_EQ(host.prefs().GetString("selectedSkin"), skins.skins[3].name);
     // --dump-state shows it: every entry with its name, whether it is unlocked and selected.
