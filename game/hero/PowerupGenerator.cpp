@@ -55,8 +55,9 @@ platform::GameObject* PowerupGenerator::GetCollection() {
         return Make(at(0));
     }
     float chance = std::min(static_cast<float>(count - 5) * 0.015f, 0.45f);
-    platform::Log::Info(std::to_string(count) + "," + std::to_string(chance) + "," +
-                        (u >= 1 - chance ? "true" : "false"));
+    // A developer's line: the log and the trace keep it, a player's terminal does not.
+    platform::Log::Debug(std::to_string(count) + "," + std::to_string(chance) + "," +
+                         (u >= 1 - chance ? "true" : "false"));
     if (u < 1 - chance) return nullptr;
     flag_collection = false;
     bool skinsDone = Complete(SkinsManager::instance()), songsDone = Complete(SongsManager::instance());
