@@ -73,6 +73,11 @@ int Run(const Options& o) {
     setup.screenshotAt = o.screenshotAt;
     setup.width = o.width;
     setup.height = o.height;
+    setup.ads.sim = o.ads == "sim";
+    setup.ads.network.loadFailRate = o.adsFaults.load;
+    setup.ads.network.showFailRate = o.adsFaults.show;
+    setup.ads.network.noFillRate = o.adsFaults.nofill;
+    setup.ads.network.seed = o.adsFaults.seed.value_or(o.seed);
     scene::Install(host, setup);
     AutoplayBot bot(o.autoplayMode == "novice" ? BotSettings::Novice(o.seed) : BotSettings{});
     if (setup.autoplay) bot.Attach(input);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/AdsManager.h"
 #include "game/flow/CameraFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
@@ -16,6 +17,7 @@
 #include "game/hazards/TrollBall.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/input/ScriptedInput.h"
@@ -305,6 +307,7 @@ void AutoplayBot::OnFrame(platform::Host& host) {
     game::GameManager* gm = game::GameManager::instance();
     game::GuiManager* gui = game::GuiManager::instance();
     if (!gm) return;
+    if (CopeWithAds(host)) return;
     const std::string& screen = gui ? gui->screen() : std::string();
     const std::string& state = gm->state();
     long long frame = host.time().frameCount;
@@ -331,10 +334,16 @@ void AutoplayBot::OnFrame(platform::Host& host) {
             if (settled) Click(host, "btnPortadaPlay"), screenSince_ = frame;
             return;
         case 2:
-            if (settled) Click(host, "btn-continue-close"), screenSince_ = frame;
+            if (settled && gm->lives <= 0 && RewardedContinueOffered(host)) {
+                AskRewarded(host, "btn-continue-watch");
+            } else if (settled) {
+                Click(host, "btn-continue-close"), screenSince_ = frame;
+            }
             return;
         case 3:
-            if (settled) {
+            if (settled && RewardedContinueOffered(host)) {
+                AskRewarded(host, "btn-continue");
+            } else if (settled) {
                 Click(host, "btn-go-retry");
                 stats_.retries += 1;
                 screenSince_ = frame;
@@ -358,6 +367,57 @@ void AutoplayBot::OnFrame(platform::Host& host) {
         return;
     }
     PlayRun(host, frame);
+}
+
+bool AutoplayBot::CopeWithAds(platform::Host& host) {
+    auto* network = host.GetService<platform::ads::AdNetwork>();
+    if (!network) return false;
+    long long frame = host.time().frameCount;
+    if (!network->fullScreenShowing()) {
+        if (adSeen_) {
+            // Give what the ad leads to (a continuation, the reward's 0.5 s) time to land.
+            adSeen_ = false;
+            adHoldUntil_ = frame + 2 * settings_.uiDelayFrames;
+        }
+        return frame < adHoldUntil_;
+    }
+    if (!adSeen_) {
+        adSeen_ = true;
+        adTapped_ = ++adsSeen_ % 2 == 1;  // every other ad gets a tap on its card
+    }
+    auto tap = [&host](float x, float y) {
+        host.pointer().position = {x, y};
+        host.pointer().pressed = true;
+        host.pointer().held = true;
+    };
+    bool rewardDone = network->showingKind() != platform::ads::AdKind::Rewarded ||
+                      network->shownFor() >= network->settings().rewardAfter + 0.25f;
+    float x = 0, y = 0;
+    if (!adTapped_ && network->shownFor() > 0.5f && network->CardCentre(x, y)) {
+        tap(x, y);
+        adTapped_ = true;
+        stats_.adTaps += 1;
+    } else if (network->closable() && rewardDone && network->shownFor() > 0.3f && network->CloseButtonCentre(x, y)) {
+        tap(x, y);
+        stats_.adsClosed += 1;
+    }
+    return true;
+}
+
+void AutoplayBot::AskRewarded(platform::Host& host, const char* id) {
+    long long frame = host.time().frameCount;
+    Click(host, id);
+    rewardedLoad_ = host.scene().loadCount();
+    stats_.rewardedAsked += 1;
+    adHoldUntil_ = frame + settings_.uiDelayFrames;  // the ad opens in the next frame or two
+    screenSince_ = frame;
+}
+
+bool AutoplayBot::RewardedContinueOffered(platform::Host& host) const {
+    game::AdsManager* ads = game::AdsManager::instance();
+    if (!ads || !ads->RewardedOffered() || rewardedLoad_ == host.scene().loadCount()) return false;
+    game::AdmobAdsManager* adapter = ads->admobAds.get();
+    return adapter && adapter->_rewardedAd && adapter->_rewardedAd->CanShowAd();
 }
 
 void AutoplayBot::Touch(platform::Host& host) {

@@ -58,6 +58,9 @@ public:
         int retries = 0;        // retry presses after a game over
         long long touches = 0;  // jumps requested during runs
         long long missed = 0;   // needed jumps a novice let pass
+        int adsClosed = 0;     // full-screen ads closed with their close button
+        int adTaps = 0;        // taps on an ad's card
+        int rewardedAsked = 0; // rewarded continues asked for (watch or continue buttons)
     };
 
     explicit AutoplayBot(BotSettings settings = {}) : settings_(settings), rng_(settings.seed) {}
@@ -78,6 +81,13 @@ private:
     // During a live run: the touch that was decided a reaction time ago, or a new decision.
     void PlayRun(platform::Host& host, long long frame);
     void Touch(platform::Host& host);
+    // Full-screen ads: waits, taps every other one, closes each as soon as it allows (a
+    // rewarded one once its reward is earned). True while ads keep the bot from playing.
+    bool CopeWithAds(platform::Host& host);
+    // A rewarded continue is worth asking for: rewarded ads are on and one is loaded, and none
+    // was asked for since the last scene load.
+    bool RewardedContinueOffered(platform::Host& host) const;
+    void AskRewarded(platform::Host& host, const char* id);
     void Click(platform::Host& host, const char* id);
 
     BotSettings settings_;
@@ -88,6 +98,11 @@ private:
     long long nextDecision_ = 0;
     long long touchAt_ = -1;  // frame of a decided touch still on its way (novice), or -1
     platform::RandomGenerator rng_;
+    long long adHoldUntil_ = 0;  // no presses before this frame (an ad just went or is coming)
+    bool adSeen_ = false;        // a full-screen ad was up in the last frame
+    bool adTapped_ = false;
+    int adsSeen_ = 0;
+    int rewardedLoad_ = -1;      // scene load in which a rewarded continue was last asked for
 };
 
 }  // namespace app

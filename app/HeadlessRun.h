@@ -6,6 +6,7 @@
 
 #include "app/AutoplayBot.h"
 #include "platform/core/Host.h"
+#include "scene/AdsObjects.h"
 
 namespace platform {
 class ScriptedInput;
@@ -15,7 +16,8 @@ namespace app {
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(uint32_t seed, bool traceInMemory = false, BotSettings bot = {});
+    // `ads`: the simulated ad network and its faults (default: no ads).
+    explicit HeadlessRun(uint32_t seed, bool traceInMemory = false, BotSettings bot = {}, scene::AdsSetup ads = {});
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 
@@ -65,6 +66,37 @@ struct Numbers {
     }
 };
 
+// "load=P,show=P,nofill=P,seed=N", any subset in any order; empty when it parses.
+std::string ParseAdFaults(const std::string& text, Options::AdFaults& out) {
+    const std::string expect =
+        "expected load=P,show=P,nofill=P,seed=N with rates from 0 to 1 and a seed from 0 to 4294967295";
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) return expect;
+        std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+        const char* end = value.data() + value.size();
+        if (key == "seed") {
+            uint32_t seed = 0;
+            auto [p, ec] = std::from_chars(value.data(), end, seed);
+            if (ec != std::errc() || p != end || value.empty()) return expect;
+            out.seed = seed;
+        } else if (key == "load" || key == "show" || key == "nofill") {
+            char* stop = nullptr;
+            float rate = std::strtof(value.c_str(), &stop);
+            if (value.empty() || stop != value.c_str() + value.size() || !(rate >= 0 && rate <= 1)) return expect;
+            (key == "load" ? out.load : key == "show" ? out.show : out.nofill) = rate;
+        } else {
+            return expect;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return {};
+}
+
 }  // namespace
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
@@ -103,6 +135,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     std::string window;
     CLI::Option* windowOption =
         cli.add_option("--window", window, "Window or frame size in pixels: WxH (default 1280x720)");
+    cli.add_option("--ads", o.ads, "Adverts: sim (the simulated ad network, default) or off")
+        ->check(CLI::IsMember({"off", "sim"}));
+    std::string faults;
+    cli.add_option("--ads-faults", faults,
+                   "Faults of the simulated ad network: load=P,show=P,nofill=P,seed=N (rates 0..1)");
 
     try {
         cli.parse(argc, argv);
@@ -155,6 +192,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     }
     o.autoplay = autoplay->count() > 0;
     if (o.autoplay && o.autoplayMode.empty()) o.autoplayMode = "expert";
+    if (!faults.empty()) {
+        std::string error = ParseAdFaults(faults, o.adsFaults);
+        if (!error.empty()) return fail("--ads-faults \"" + faults + "\": " + error);
+    }
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (o.demo) o.headless = true;
     return {o, 0};

@@ -32,6 +32,11 @@ struct Options {
     bool quiet = false;
     int width = 1280;  // window (or offscreen frame) size in pixels
     int height = 720;
+    std::string ads = "sim";  // off | sim: the simulated ad network
+    struct AdFaults {
+        float load = 0, show = 0, nofill = 0;  // rates from 0 to 1
+        std::optional<uint32_t> seed;          // default: --seed
+    } adsFaults;
 };
 
 // The highest frame number any option accepts: 193 days at 60 fps, and far enough from the

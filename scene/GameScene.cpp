@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
+#include "scene/AdsObjects.h"
 #include "scene/Catalogues.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
@@ -49,6 +50,7 @@ using platform::Scene;
 void BuildPersistent(Scene& s) {
     BuildSoundManager(s);
     BuildCatalogues(s);
+    BuildAdsManager(s);
 }
 
 void BuildLayers(Scene& s) {
@@ -169,6 +171,7 @@ void Install(platform::Host& host, const Setup& setup) {
     render.height = setup.height;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    InstallAdNetwork(host, setup.ads);
     // Every control reports to the scene's UI relay.
     auto& ui = host.AddService<platform::UiInput>();
     ui.SetHandler([](platform::ButtonEvent e, const std::string& id) {
@@ -193,8 +196,12 @@ void Install(platform::Host& host, const Setup& setup) {
     host.scene().Register(kGameSceneIndex, "Game", BuildGameScene);
     host.scene().Register(kShowcaseSceneIndex, "Showcase", BuildShowcaseScene);
     if (auto* input = host.GetService<platform::ScriptedInput>()) {
-        // Scripted clicks land as a pointer's would: on a control that is on screen.
-        input->SetClickHandler([&host](const std::string& id) { host.GetService<platform::UiInput>()->ClickById(host, id); });
+        // Scripted clicks land as a pointer's would: on a control that is on screen, or on the
+        // ad that covers the screen.
+        input->SetClickHandler([&host](const std::string& id) {
+            if (RouteAdClick(host, id)) return;
+            host.GetService<platform::UiInput>()->ClickById(host, id);
+        });
     }
     InstallStateSections(host);
     InstallPhysics(host);
@@ -204,6 +211,7 @@ void Install(platform::Host& host, const Setup& setup) {
     InstallPowerupState(host);
     InstallMusicStateSections(host);
     InstallCatalogueState(host);
+    InstallAdsStateSection(host);
 }
 
 void SetScreenshot(platform::Host& host, const std::string& file, long long frame) {

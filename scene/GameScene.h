@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "scene/AdsObjects.h"
+
 namespace platform {
 class Host;
 }
@@ -20,6 +22,7 @@ struct Setup {
     long long screenshotAt = -1;
     int width = 1280;  // window or offscreen frame, pixels
     int height = 720;
+    AdsSetup ads;  // off unless asked for (the executable asks for the simulated network)
 };
 
 void Install(platform::Host& host, const Setup& setup);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/ads/AdsManager.h"
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MyExtensions.h"
@@ -84,6 +85,7 @@ void GuiManager::Awake() {
     btnSongsMuteCheck.Reset(platform::FindObject("panel-songs-mute-check"));
     btnHudSound.Reset(platform::FindObject("btnHudSound"));
     btnContinueWatch.Reset(platform::FindObject("btn-continue-watch"));
+    btnGoContinue.Reset(platform::FindObject("btn-continue"));
     btnContinueSpend.Reset(platform::FindObject("btn-continue-spend"));
     txtContinueLives.Reset(On<platform::Text>("txt-continue-lives"));
     GameObject* unlockedPanel = FindChild(unlockedHUD.get(), "panel-unlocked");
@@ -175,6 +177,9 @@ void GuiManager::ShowGameOver(bool show) {
             OnNewBest();
         }
         UpdateGameOverIcon();
+        // The rewarded continue is offered only while rewarded ads are on.
+        AdsManager* ads = AdsManager::instance();
+        SetVisible(btnGoContinue, ads && ads->RewardedOffered());
     }
     EvalTime();
 }
@@ -226,7 +231,9 @@ void GuiManager::UpdateContinue() {
     int lives = gm ? gm->lives : 0;
     if (txtContinueLives) txtContinueLives->text = std::to_string(lives);
     SetVisible(btnContinueSpend, lives > 0);
-    SetVisible(btnContinueWatch, lives <= 0);
+    // No life to spend: a rewarded ad pays for one, when rewarded ads are on.
+    AdsManager* ads = AdsManager::instance();
+    SetVisible(btnContinueWatch, lives <= 0 && ads && ads->RewardedOffered());
 }
 
 void GuiManager::ShowFbLogin(bool show) {
@@ -374,7 +381,9 @@ void GuiManager::OnButtonClick(std::string_view id) {
         LevelReset();
         if (gm) gm->GameRestart();
     } else if (id == "btn-go-retry") {
-        ShowInterstitialAd([this] { RetryContinuation(); });
+        ShowInterstitialAd([] {
+            if (GuiManager* gui = instance()) gui->RetryContinuation();
+        });
     } else if (id == "btn-go-skins") {
         Trigger(skinsGUI, "showing");
     } else if (id == "btn-go-songs") {
@@ -393,10 +402,14 @@ void GuiManager::OnButtonClick(std::string_view id) {
         if (SoundManager* sound = SoundManager::instance()) sound->MuteMusic(!sound->isMusicMute());
         EvalMuteState();
     } else if (id == "btn-continue") {
-        ShowRewardedAd([this] { ContinueContinuation(); });
+        ShowRewardedAd([] {
+            if (GuiManager* gui = instance()) gui->ContinueContinuation();
+        });
     } else if (id == "btn-continue-watch") {
         StopCountdown();
-        ShowRewardedAd([this] { ContinueContinuation(); });
+        ShowRewardedAd([] {
+            if (GuiManager* gui = instance()) gui->ContinueContinuation();
+        });
     } else if (id == "btn-continue-spend") {
         StopCountdown();
         if (gm) gm->Continue(true);
@@ -428,10 +441,16 @@ void GuiManager::LevelReset() {
 // --- Adverts and their continuations ---
 
 void GuiManager::ShowInterstitialAd(std::function<void()> onClosed) {
-    onClosed();
+    if (AdsManager* ads = AdsManager::instance()) {
+        ads->ShowInterstitialAd(std::move(onClosed));
+    } else {
+        onClosed();
+    }
 }
 
-void GuiManager::ShowRewardedAd(std::function<void()>) {}
+void GuiManager::ShowRewardedAd(std::function<void()> onReward) {
+    if (AdsManager* ads = AdsManager::instance()) ads->ShowRewardedAd(std::move(onReward));
+}
 
 void GuiManager::RetryContinuation() {
     ShowGameOver(false);

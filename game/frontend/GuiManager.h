@@ -69,6 +69,7 @@ public:
     platform::Ref<platform::GameObject> btnSongsMuteCheck;  // "panel-songs-mute-check"
     platform::Ref<platform::GameObject> btnHudSound;        // "btnHudSound"
     platform::Ref<platform::GameObject> btnContinueWatch;   // "btn-continue-watch"
+    platform::Ref<platform::GameObject> btnGoContinue;      // "btn-continue" (game over)
     platform::Ref<platform::GameObject> btnContinueSpend;   // "btn-continue-spend"
     platform::Ref<platform::Text> txtContinueLives;         // "txt-continue-lives"
     platform::Ref<platform::UiImage> panelUnlockedIcon;     // "panel-unlocked-icon" in "HUDUnlocked"
@@ -144,9 +145,8 @@ private:
     void StopCountdown();
     void Open(const std::string& url);
     void HideEmptyLinks();
-    // Advert flows. No advert network is wired in yet, so these do what the game does when no
-    // advert is available: an interstitial's continuation runs at once, and a rewarded advert
-    // earns nothing, so its continuation never runs.
+    // Advert flows through the ads manager. Without one (a scene with no ads), an interstitial's
+    // continuation runs at once and a rewarded advert earns nothing.
     void ShowInterstitialAd(std::function<void()> onClosed);
     void ShowRewardedAd(std::function<void()> onReward);
     void RetryContinuation();

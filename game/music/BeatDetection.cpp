@@ -155,12 +155,17 @@ int BeatDetection::freqToIndex(float freq) const {
     return static_cast<int>(freq / sampleRate * static_cast<float>(sampleRange));
 }
 
-float BeatDetection::calcAvg(float lowFreq, float hiFreq, const std::vector<float>& spectrum) const {
+float BeatDetection::calcAvg(float lowFreq, float hiFreq) const {
     int lo = freqToIndex(lowFreq);
     int hi = freqToIndex(hiFreq);
-    float sum = 0;
-    for (int i = lo; i <= hi; ++i) sum += spectrum[static_cast<size_t>(i)];
-    return sum / static_cast<float>(hi - lo + 1);
+    // Both channels in one pass: two independent sums, each in bin order as before.
+    float sum0 = 0, sum1 = 0;
+    for (int i = lo; i <= hi; ++i) {
+        sum0 += spectrum0[static_cast<size_t>(i)];
+        sum1 += spectrum1[static_cast<size_t>(i)];
+    }
+    const auto count = static_cast<float>(hi - lo + 1);
+    return std::max(sum0 / count, sum1 / count);
 }
 
 void BeatDetection::isBeatFrequency() {
@@ -172,19 +177,32 @@ void BeatDetection::isBeatFrequency() {
         float f = lowFreq;
         for (int j = 0; j < avgPerOctave; ++j) {
             const auto band = static_cast<size_t>(i * avgPerOctave + j);
-            averages[band] = std::max(calcAvg(f, f + step, spectrum0), calcAvg(f, f + step, spectrum1));
+            averages[band] = calcAvg(f, f + step);
             f += step;
         }
     }
 
     const float now = platform::Time::time();
+    // Once the history is full every band averages the same slots: the bands' sums then run
+    // side by side, slot by slot (each band's sum still adds its slots in order, so the means
+    // are the ones the band-by-band loop below gives).
+    float means[MAX_FRQSEC];
+    const bool full = numHistory == historyLength;
+    if (full) {
+        std::fill_n(means, totalBfLen, 0.0f);
+        for (int j = 0; j < historyLength; ++j)
+            for (int i = 1; i < totalBfLen; ++i) means[i] += freqHistory[Row(i) + static_cast<size_t>(j)];
+        for (int i = 1; i < totalBfLen; ++i) means[i] /= static_cast<float>(historyLength);
+    }
     // Band 0 is never tested. Each band reads the counters as the bands below it left them.
     for (int i = 1; i < totalBfLen; ++i) {
         const auto bi = static_cast<size_t>(i);
         float v = averages[bi];
         int n = numHistory;
         float mean = 0;
-        if (n > 0) {
+        if (full) {
+            mean = means[i];
+        } else if (n > 0) {
             const float* row = &freqHistory[Row(i)];
             for (int j = 0; j < n; ++j) mean += row[j];
             mean /= static_cast<float>(n);

@@ -122,7 +122,8 @@ class BeatDetection : public platform::ComponentT<BeatDetection> {
     int isHat() const;
     bool isRange(int low, int high, int threshold) const;
     int freqToIndex(float freq) const;
-    float calcAvg(float lowFreq, float hiFreq, const std::vector<float>& spectrum) const;
+    // The louder channel's mean magnitude over the bins from lowFreq to hiFreq.
+    float calcAvg(float lowFreq, float hiFreq) const;
     void setUpFrequency();
     void AdvanceHistory();
     AudioTap& Tap() { return tap_ ? *tap_ : audio; }

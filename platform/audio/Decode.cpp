@@ -1,7 +1,7 @@
 #include "platform/audio/Decode.h"
 
-#include <samplerate.h>
 #include <sndfile.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +16,23 @@ namespace platform::audio_detail {
 
 namespace {
 constexpr int64_t kChunk = 4096;  // frames per read from the file
-constexpr int kConverter = SRC_SINC_MEDIUM_QUALITY;
+
+// soxr's high quality (flat to 20 kHz, about 20 us per 1/60 s of 44.1 kHz stereo), on the
+// calling thread, float frames in and out. Streams and decoded clips use the same one so that
+// a song sounds the same whichever way it is loaded.
+soxr_t NewResampler(int rate, int outRate, int channels, std::string& error) {
+    soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t e = nullptr;
+    soxr_t s = soxr_create(rate, outRate, static_cast<unsigned>(channels), &e, &io, &quality, &runtime);
+    if (e) {
+        error = std::string("resampler: ") + e;
+        soxr_delete(s);
+        return nullptr;
+    }
+    return s;
+}
 
 std::string FormatName(int format) {
     SF_FORMAT_INFO fi{};
@@ -252,8 +268,9 @@ int64_t ResampledLength(int64_t frames, int rate, int outRate) {
 }
 
 std::string CheckRates(int rate, int outRate) {
+    // Up to 256 times either way: beyond that a "rate" is a corrupt header, not a recording.
     double ratio = static_cast<double>(outRate) / rate;
-    if (rate < 1 || src_is_valid_ratio(ratio) == 0)
+    if (rate < 1 || outRate < 1 || ratio > 256 || ratio < 1.0 / 256)
         return "sample rate " + std::to_string(rate) + " Hz cannot be converted to " +
                std::to_string(outRate) + " Hz";
     return {};
@@ -299,18 +316,31 @@ bool Resample(std::vector<float> in, int channels, int rate, int outRate, std::v
     error = CheckRates(rate, outRate);
     if (!error.empty()) return false;
     out.assign(static_cast<size_t>(outFrames * channels), 0.0f);
-    SRC_DATA d{};
-    d.data_in = in.data();
-    d.input_frames = static_cast<long>(frames);
-    d.data_out = out.data();
-    d.output_frames = static_cast<long>(outFrames);
-    d.src_ratio = static_cast<double>(outRate) / rate;
-    d.end_of_input = 1;
-    if (int e = src_simple(&d, kConverter, channels); e != 0) {
-        error = std::string("resampling failed: ") + src_strerror(e);
+    soxr_t s = NewResampler(rate, outRate, channels, error);
+    if (!s) return false;
+    const auto total = static_cast<size_t>(frames), wanted = static_cast<size_t>(outFrames);
+    const auto ch = static_cast<size_t>(channels);
+    size_t inDone = 0, outDone = 0;
+    soxr_error_t e = nullptr;
+    // A null input is the end of it: what the filter still holds then comes out.
+    while (!e && outDone < wanted) {
+        bool end = inDone == total;
+        size_t used = 0, made = 0;
+        e = soxr_process(s, end ? nullptr : in.data() + inDone * ch, total - inDone, &used,
+                         out.data() + outDone * ch, wanted - outDone, &made);
+        inDone += used;
+        outDone += made;
+        if (made == 0 && (end || used == 0)) {
+            if (end) break;
+            inDone = total;  // it takes no more: flush what it has
+        }
+    }
+    soxr_delete(s);
+    if (e) {
+        error = std::string("resampling failed: ") + e;
         return false;
     }
-    // src_simple may fall a few frames short of the exact length; those stay silent.
+    // Should the resampler fall a few frames short of the exact length, those stay silent.
     return true;
 }
 
@@ -327,29 +357,28 @@ StreamSource::StreamSource(std::unique_ptr<SoundFile> file, int outRate) : file_
         return;
     }
     if (info.rate != outRate) {
-        ratio_ = static_cast<double>(outRate) / info.rate;
-        int e = 0;
-        // The fastest sinc converter (97 dB SNR) is plenty for music under a game, at a third of the cost.
-        src_ = src_callback_new(&StreamSource::Feed, SRC_SINC_FASTEST, channels_, &e, this);
-        if (!src_) error_ = std::string("resampler: ") + src_strerror(e);
+        src_ = NewResampler(info.rate, outRate, channels_, error_);
+        if (src_) soxr_set_input_fn(src_, &StreamSource::Feed, this, static_cast<size_t>(kChunk));
     }
     feed_.resize(static_cast<size_t>(kChunk * channels_));
 }
 
 StreamSource::~StreamSource() {
-    if (src_) src_delete(src_);
+    if (src_) soxr_delete(src_);
 }
 
-long StreamSource::Feed(void* self, float** data) {
+size_t StreamSource::Feed(void* self, const void** data, size_t requested) {
     auto* s = static_cast<StreamSource*>(self);
-    *data = s->feed_.data();
-    return static_cast<long>(s->ReadFile(s->feed_.data(), kChunk));
+    *data = s->feed_.data();  // with 0 frames: the end of the input
+    auto want = std::min<int64_t>(static_cast<int64_t>(requested), kChunk);
+    return static_cast<size_t>(s->ReadFile(s->feed_.data(), want));
 }
 
 int64_t StreamSource::ReadPass(float* out, int64_t frames) {
     int64_t want = std::min(frames, passFrames_ - passDone_);
     if (want <= 0) return 0;
-    int64_t got = src_ ? src_callback_read(src_, ratio_, static_cast<long>(want), out) : ReadFile(out, want);
+    int64_t got =
+        src_ ? static_cast<int64_t>(soxr_output(src_, out, static_cast<size_t>(want))) : ReadFile(out, want);
     got = std::max<int64_t>(0, got);
     // The data ended before the header said it would (or is corrupt): the rest of the pass is silence.
     std::fill(out + got * channels_, out + want * channels_, 0.0f);
@@ -359,7 +388,7 @@ int64_t StreamSource::ReadPass(float* out, int64_t frames) {
 
 int64_t StreamSource::ReadFile(float* out, int64_t frames) {
     // The end is final until the next pass: some decoders find more data after reporting
-    // the end of a corrupt file, and libsamplerate spins for ever when input resumes.
+    // the end of a corrupt file, and a resampler that has flushed its tail takes no more input.
     if (fileDone_) return 0;
     int64_t got = file_->Read(out, frames);
     if (got < frames) fileDone_ = true;
@@ -369,7 +398,11 @@ int64_t StreamSource::ReadFile(float* out, int64_t frames) {
 void StreamSource::Rewind() {
     file_->Rewind();
     fileDone_ = false;
-    if (src_) src_reset(src_);
+    if (src_) {
+        // A fresh signal for the next pass; the input function is set again to be sure it stays.
+        soxr_clear(src_);
+        soxr_set_input_fn(src_, &StreamSource::Feed, this, static_cast<size_t>(kChunk));
+    }
     passDone_ = 0;
 }
 

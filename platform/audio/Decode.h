@@ -12,7 +12,7 @@
 
 struct sf_private_tag;  // SNDFILE
 struct SF_INFO;
-struct SRC_STATE_tag;   // libsamplerate state
+struct soxr;            // the resampler's state
 
 namespace platform::audio_detail {
 
@@ -73,7 +73,7 @@ void DownmixWeights(int channels, const std::vector<int>& map, bool vorbisOrder,
 
 // Number of frames a pass of `frames` source frames at `rate` makes at `outRate`.
 int64_t ResampledLength(int64_t frames, int rate, int outRate);
-// Checks that libsamplerate can convert between the rates; empty when it can.
+// Checks that the rates can be converted between; empty when they can.
 std::string CheckRates(int rate, int outRate);
 
 // Decodes a whole file to interleaved frames at `outRate`, reading until the data ends (not
@@ -104,14 +104,13 @@ class StreamSource {
     void Read(float* out, int64_t frames);
 
   private:
-    static long Feed(void* self, float** data);
+    static size_t Feed(void* self, const void** data, size_t requested);
     int64_t ReadPass(float* out, int64_t frames);
     int64_t ReadFile(float* out, int64_t frames);
     void Rewind();
 
     std::unique_ptr<SoundFile> file_;
-    SRC_STATE_tag* src_ = nullptr;  // null when the file already has the output rate
-    double ratio_ = 1;
+    soxr* src_ = nullptr;  // null when the file already has the output rate
     int channels_ = 1;
     int64_t passFrames_ = 0;
     int64_t passDone_ = 0;

@@ -67,14 +67,32 @@ float* FftAnalyzer::input() {
     return impl_->in;
 }
 
+namespace {
+// The loops below run in blocks of kBlock with a fixed inner count: at -O2 the compiler
+// vectorises only loops it needs no scalar remainder for, and every size here (2n, n with n
+// a power of two from 64) is a whole number of blocks. The results are the scalar loops'
+// bit for bit: the same multiplies and correctly rounded square roots, lane by lane (this
+// file is built without errno for sqrt, whose argument is never negative here).
+constexpr int kBlock = 8;
+
+void ApplyWindow(float* __restrict in, const float* __restrict window, int size) {
+    for (int i = 0; i < size; i += kBlock)
+        for (int j = 0; j < kBlock; ++j) in[i + j] *= window[i + j];
+}
+
+void Magnitudes(const float* __restrict spectrum, float* __restrict out, int n, float scale) {
+    for (int k = 0; k < n; k += kBlock)
+        for (int j = 0; j < kBlock; ++j) {
+            float re = spectrum[2 * (k + j)], im = spectrum[2 * (k + j) + 1];
+            out[k + j] = std::sqrt(re * re + im * im) * scale;
+        }
+}
+}  // namespace
+
 void FftAnalyzer::Compute(float* out) {
-    int size = 2 * n_;
-    for (int i = 0; i < size; ++i) impl_->in[i] *= impl_->window[static_cast<size_t>(i)];
+    ApplyWindow(impl_->in, impl_->window.data(), 2 * n_);
     fftwf_execute(impl_->plan);
-    for (int k = 0; k < n_; ++k) {
-        float re = impl_->spectrum[k][0], im = impl_->spectrum[k][1];
-        out[k] = std::sqrt(re * re + im * im) * impl_->scale;
-    }
+    Magnitudes(&impl_->spectrum[0][0], out, n_, impl_->scale);
 }
 
 }  // namespace platform

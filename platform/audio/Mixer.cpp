@@ -217,7 +217,11 @@ void Mixer::ReadOutput(int id, int channel, float* out, int n) const {
     const std::vector<float>& ring = voices_[id]->ring[channel];
     uint64_t start =
         mixed_ - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
-    for (int i = 0; i < n; ++i) out[i] = ring[(start + static_cast<uint64_t>(i)) & kMask];
+    // In at most two pieces around the ring's end.
+    const auto at = static_cast<size_t>(start & kMask);
+    const size_t first = std::min(static_cast<size_t>(n), static_cast<size_t>(kRingFrames) - at);
+    std::copy_n(ring.data() + at, first, out);
+    std::copy_n(ring.data(), static_cast<size_t>(n) - first, out + first);
 }
 
 int Mixer::voicesInUse() const {
@@ -374,6 +378,9 @@ void Mixer::MixBlock(float* out, int frames) {
     // A soft knee instead of a hard clip: music at full volume plus a burst of effects can pass
     // full scale, and a hard clip would crackle. Below the knee the mix is untouched.
     constexpr float kKnee = 0.8f;
+    const float gain = outputGain_.load(std::memory_order_relaxed);
+    if (gain != 1.0f)
+        for (int i = 0; i < frames * kChannels; ++i) out[i] *= gain;
     for (int i = 0; i < frames * kChannels; ++i) {
         float x = out[i], a = std::fabs(x);
         if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), x);

@@ -13,6 +13,7 @@
 // volume and before its mute: a muted music source still feeds the beat detector, so the game
 // keeps pulsing when the player silences the music. A stopped voice produces zeros.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,11 @@ class Mixer {
     // live mode, the frame loop (before each Mix) in pull mode. One caller at a time.
     void FillStreams();
 
+    // Scales what reaches the output (ducking under a full-screen ad); the voices' rings, and so
+    // the beat detector, hear the music as before.
+    void SetOutputGain(float gain) { outputGain_.store(gain < 0 ? 0 : (gain > 1 ? 1 : gain)); }
+    float outputGain() const { return outputGain_.load(); }
+
     // --- Audio thread (or the frame loop in pull mode) ---
     // Writes `frames` frames of interleaved stereo, clipped to -1..1.
     void Mix(float* out, int frames);
@@ -93,6 +99,7 @@ class Mixer {
     int rate_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Voice>> voices_;  // reserved up front: never reallocates under the mutex
+    std::atomic<float> outputGain_{1.0f};
     uint64_t mixed_ = 0;                          // frames mixed so far; also the rings' write position
     std::vector<float> left_, right_;             // one voice's block
 

@@ -21,7 +21,9 @@ void StreamReader::Fill(int64_t maxFrames) {
         uint64_t tail = consumed_.load(std::memory_order_acquire);
         int64_t space = kCapacity - static_cast<int64_t>(head - tail);
         int64_t want = std::min({space, maxFrames, kFillChunk});
-        if (want <= 0) return;
+        // Decoding and resampling cost most per call, not per frame: with the ring nearly full,
+        // wait until a whole chunk fits rather than top it up a frame's worth at a time.
+        if (want <= 0 || (want < kFillChunk && maxFrames >= kFillChunk)) return;
         source_->Read(chunk_.data(), want);
         // Copy in up to two pieces around the end of the ring.
         size_t at = static_cast<size_t>(head & (kCapacity - 1));

@@ -286,6 +286,7 @@ void Scene::PerformPendingLoad() {
     created.swap(deferredAwake_);
     RunDeferredAwake(created);
     host_->trace().Emit("scene_loaded", {{"index", index}, {"name", it->second.name}, {"reload", loadCount_ > 1}});
+    sceneLoaded.Raise(index);
     if (loadCount_ > 1) sceneReloaded.Raise(index);
     loading_ = false;
     FlushDestroyed();

@@ -100,6 +100,8 @@ public:
     // Raised on reloads (every load after the first), after the creation steps of the new
     // objects and before their Start.
     Event<int> sceneReloaded;
+    // Raised on every load, the first included, just before sceneReloaded.
+    Event<int> sceneLoaded;
     int loadCount() const { return loadCount_; }
 
     // --- Frame phases, called by the Host ---

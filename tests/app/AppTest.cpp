@@ -125,8 +125,8 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
     for (int run = 0; run < 2; ++run) {
         fs::path trace = TempFile("t" + std::to_string(run) + ".jsonl");
         fs::path dump = TempFile("s" + std::to_string(run) + ".json");
-        app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--seed", "3", "--frames", "400",
-                                    "--click", "btnPortadaPlay@30", "--touch-at", "60,90,200", "--trace",
+        app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames",
+                                    "400", "--click", "btnPortadaPlay@30", "--touch-at", "60,90,200", "--trace",
                                     trace.string(), "--dump-state", dump.string()});
         ASSERT_TRUE(r.options);
         ASSERT_EQ(app::Run(*r.options), 0);
@@ -268,7 +268,8 @@ TEST(App, ScriptedClicksReachOnlyVisibleControls) {
                  dump = TempFile("click.json");
         std::ofstream(prefs) << R"({"lives": 2})";
         std::vector<std::string> args = {"--headless", "--prefs",      prefs.string(), "--frames",   "200",
-                                         "--trace",    trace.string(), "--dump-state", dump.string()};
+                                         "--trace",    trace.string(), "--dump-state", dump.string(),
+                                         "--ads",      "off"};  // no app-open ad over the touches
         args.insert(args.end(), c.script.begin(), c.script.end());
         std::string err;
         ASSERT_EQ(RunArgs(args, &err), 0) << err;

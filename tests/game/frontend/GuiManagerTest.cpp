@@ -360,7 +360,9 @@ TEST(GuiManager, ContinueOfferShowsSpendOrWatchByLives) {
         const char* text;
         bool spend, watch;
     };
-    for (Case c : {Case{0, "0", false, true}, Case{3, "3", true, false}}) {
+    // This scene has no rewarded ads, so no life means no way to pay (the ads tests show the
+    // watch button when a rewarded ad is on offer).
+    for (Case c : {Case{0, "0", false, false}, Case{3, "3", true, false}}) {
         GuiFixture f;
         f.ToOffer(c.lives);
         ASSERT_EQ(f.gm().state(), "Offer");

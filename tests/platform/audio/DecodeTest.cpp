@@ -122,13 +122,34 @@ TEST(AudioDecode, ResamplingKeepsASinesFrequency) {
         std::vector<float> left = rig.Channel(0);
         EXPECT_NEAR(ZeroCrossingFrequency(left, 1, 0, 48000), 1000, 0.05);
         EXPECT_NEAR(Rms(left, 1, 0, 10000, 70000), 0.5 / std::sqrt(2), 0.005);
-        // The streaming resampler (fastest sinc) and the one-shot one (medium) agree closely and
-        // are aligned: a frame's offset would differ by 0.065 here.
+        // The streaming resampler and the one-shot one agree closely and are aligned: a frame's
+        // offset would differ by 0.065 here.
         double worst = 0;
         for (size_t i = 0; i < 70000; ++i)
             worst = std::max(worst, std::fabs(double(left[i]) - clip->pcm()[i]));
         EXPECT_LT(worst, 0.01);
     }
+}
+
+// Music near the top of the band keeps its level through 44.1 -> 48 kHz, decoded or streamed
+// (a cheap sinc converter loses about 11 dB at 19 kHz).
+TEST(AudioDecode, ResamplingIsFlatToTheTopOfTheBand) {
+    TempDir dir;
+    std::vector<float> s = Sine(19000, 0.5, 44100, 44100 * 2);
+    auto clip = AudioClip::FromSamples("high", s, 1, 44100);
+    ASSERT_TRUE(clip);
+    const double level = 0.5 / std::sqrt(2);
+    EXPECT_NEAR(Rms(clip->pcm(), 1, 0, 10000, 86000) / level, 1.0, 0.02);
+    fs::path file = dir / "high.wav";
+    ASSERT_TRUE(WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_FLOAT, s, 1, 44100));
+    auto streamed = AudioClip::Load(file, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(streamed);
+    Rig rig;
+    auto& src = rig.Source();
+    src.SetClip(streamed);
+    src.Play();
+    rig.Frames(90);
+    EXPECT_NEAR(Rms(rig.Channel(0), 1, 0, 10000, 70000) / level, 1.0, 0.02);
 }
 
 TEST(AudioDecode, BadFilesGiveOneLineAndNoClip) {
