@@ -9,8 +9,12 @@
 #include "game/flow/CameraFollow.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
+#include "game/hazards/BlackHoleCore.h"
+#include "game/hazards/Cross.h"
 #include "game/hazards/HazardClock.h"
 #include "game/hazards/LaserBullet.h"
+#include "game/hazards/Spikle.h"
+#include "game/hazards/TrollBall.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 #include "platform/ads/AdNetwork.h"
@@ -50,16 +54,40 @@ struct Masks {
     int block = 0, hazard = 0;
 };
 
-// A hazard in flight, taken to keep its course over the horizon.
+// A hazard near the leader, with where it will be at each step of the roll.
 struct Mover {
-    Vec2 p, v;
-    float r = 0;  // how near it may come
+    enum Kind { Ball, Bar, Hole } kind = Ball;
+    float r = 0;             // how near its centre may come (a bar: its half thickness)
+    float arm = 0;           // a bar's half length
+    bool warpOpen = false;   // a hole whose landing points are open: passing it is safe
+    std::vector<Vec2> at;    // centre per step
+    std::vector<Vec2> axis;  // a bar's direction per step
 };
+
+bool Meets(const Mover& mv, int i, Vec2 p, float r) {
+    Vec2 d = p - mv.at[static_cast<size_t>(i)];
+    if (mv.kind != Mover::Bar) {
+        float reach = r + mv.r;
+        return d.x * d.x + d.y * d.y < reach * reach;
+    }
+    // A cross: two bars through its hinge, one along the axis and one across it.
+    float reach = r + mv.r;
+    if (d.x * d.x + d.y * d.y > (mv.arm + reach) * (mv.arm + reach)) return false;
+    Vec2 u = mv.axis[static_cast<size_t>(i)];
+    float along = std::fabs(d.x * u.x + d.y * u.y), across = std::fabs(d.y * u.x - d.x * u.y);
+    for (int k = 0; k < 2; ++k) {
+        float ox = std::max(along - mv.arm, 0.0f);
+        if (ox * ox + across * across < reach * reach) return true;
+        std::swap(along, across);
+    }
+    return false;
+}
 
 Masks LayerMasks() {
     Masks m;
-    m.block = platform::LayerMask::GetMask({"Block", "Cross"});
-    m.hazard = platform::LayerMask::GetMask({"Spike", "Spikle"});
+    // Spikles, troll balls, crosses and black holes move or act: they are predicted as movers.
+    m.block = platform::LayerMask::GetMask({"Block"});
+    m.hazard = platform::LayerMask::GetMask({"Spike"});
     return m;
 }
 
@@ -87,10 +115,11 @@ Outcome Roll(const Masks& m, const std::vector<Mover>& movers, Body b, int jumpA
         Vec2 np = b.p + b.v * dt;
         if (std::fabs(np.y) > 320 || np.x + b.r < leftEdge + camSpeed * t) return {true, t, np.x};
         for (const Mover& mv : movers) {
-            Vec2 q = mv.p + mv.v * (t + dt);
-            Vec2 d = q - np;
-            float reachMover = b.r + mv.r;
-            if (d.x * d.x + d.y * d.y < reachMover * reachMover) return {true, t, np.x};
+            if (!Meets(mv, i, np, b.r)) continue;
+            // Thrown forward onto open ground: as good as getting far.
+            if (mv.kind == Mover::Hole && mv.warpOpen)
+                return {false, dt * static_cast<float>(steps), np.x + 300};
+            return {true, t, np.x};  // hit, or pushed about with no say in where to
         }
         if (platform::Collider2D* c = platform::Physics2D::OverlapCircle(np, reach, both)) {
             if ((1 << c->gameObject().layer()) & m.hazard) return {true, t, np.x};
@@ -114,17 +143,110 @@ Outcome Roll(const Masks& m, const std::vector<Mover>& movers, Body b, int jumpA
     return {false, dt * static_cast<float>(steps), b.p.x};
 }
 
-// Bullets near the leader, each on its straight course (still while enemies are frozen).
-std::vector<Mover> Movers(Vec2 near) {
+// The share of a black hole's landing points (forward up to a view width, any height well
+// inside the view) where a hero would stand inside blocks.
+float WarpRisk(Vec2 hole) {
+    game::CameraFollow* cf = game::CameraFollow::instance();
+    if (!cf) return 1;
+    const float horz = cf->camHorzExtent(), vert = std::max(cf->camVertExtent() - 128, 0.0f);
+    const int blocks = platform::LayerMask::GetMask({"Block"});
+    const int n = 5;
+    int inside = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            Vec2 q{hole.x + horz * (static_cast<float>(i) + 0.5f) / n,
+                   -vert + 2 * vert * (static_cast<float>(j) + 0.5f) / n};
+            if (Hits(q, game::Hero::SIZE.x * 0.5f, blocks)) inside += 1;
+        }
+    return static_cast<float>(inside) / (n * n);
+}
+
+float Radius(platform::GameObject& o, float fallback) {
+    if (auto* c = o.GetComponent<platform::CircleCollider2D>())
+        return c->radius() * std::fabs(o.transform().lossyScale().x);
+    return fallback;
+}
+
+// Hazards near the leader, each rolled forward over the `steps` steps of the prediction:
+// bullets on their straight courses, spikles along their paths, troll balls falling freely,
+// crosses turning at their present speed, black holes where they stand. All hold still while
+// enemies are frozen.
+std::vector<Mover> Movers(Vec2 near, int steps, float dt) {
     std::vector<Mover> out;
     const bool frozen = game::hazards::Frozen();
+    const auto n = static_cast<size_t>(steps);
+    auto stepTime = [dt](size_t i) { return dt * static_cast<float>(i + 1); };
     for (game::LaserBullet* b : game::LaserBullet::Live()) {
         if (b->isDead()) continue;
         Vec2 p = b->transform().position().xy();
         if (std::fabs(p.x - near.x) > 700) continue;
         float a = b->transform().rotation() * platform::kDeg2Rad;
         Vec2 v = frozen ? Vec2{} : Vec2{std::cos(a), std::sin(a)} * b->speed;
-        out.push_back({p, v, 10});
+        Mover m;
+        m.r = 10;
+        for (size_t i = 0; i < n; ++i) m.at.push_back(p + v * stepTime(i));
+        out.push_back(std::move(m));
+    }
+    const int mask = platform::LayerMask::GetMask({"Spikle", "Cross"});
+    std::vector<platform::GameObject*> seen;
+    for (platform::Collider2D* c :
+         platform::Physics2D::OverlapCircleAll(near, 600, mask, platform::QueryTriggers::Include)) {
+        platform::GameObject& o = c->gameObject();
+        if (std::find(seen.begin(), seen.end(), &o) != seen.end()) continue;  // a cross has two boxes
+        seen.push_back(&o);
+        Mover m;
+        if (auto* s = o.GetComponent<game::Spikle>()) {
+            if (s->isDead() || c->isTrigger()) continue;  // dying: heroes pass through
+            if (s->behav != game::SpikleBehav::Static && s->myTime == 0) continue;  // not on its path yet
+            m.r = Radius(o, 20);
+            for (size_t i = 0; i < n; ++i) m.at.push_back(PredictSpikle(*s, frozen ? 0 : stepTime(i)));
+        } else if (o.GetComponent<game::TrollBall>()) {
+            auto* rb = o.GetComponent<platform::Rigidbody2D>();
+            Vec2 p = o.transform().position().xy(), v = rb && !frozen ? rb->velocity() : Vec2{};
+            float g = rb && !frozen ? platform::Physics2D::gravity().y * rb->gravityScale() : 0;
+            m.r = Radius(o, game::TrollBall::SIZE.x * 0.5f);
+            // It bounces off blocks at full speed: a block in the way turns it back.
+            const int blocks = platform::LayerMask::GetMask({"Block"});
+            for (size_t i = 0; i < n; ++i) {
+                v.y += g * dt;
+                Vec2 q = p + v * dt;
+                if (!frozen && Hits(q, m.r, blocks)) {
+                    if (!Hits({q.x, p.y}, m.r, blocks))
+                        v.y = -v.y;
+                    else
+                        v.x = -v.x;
+                    q = p;
+                }
+                p = q;
+                m.at.push_back(p);
+            }
+        } else if (o.GetComponent<game::Cross>()) {
+            auto* rb = o.GetComponent<platform::Rigidbody2D>();
+            float a0 = (rb ? rb->rotation() : o.transform().rotation()) * platform::kDeg2Rad;
+            float w = rb && !frozen ? rb->angularVelocity() * platform::kDeg2Rad : 0;
+            Vec2 p = o.transform().position().xy();
+            float scale = std::fabs(o.transform().lossyScale().x);
+            m.kind = Mover::Bar;
+            if (auto* box = o.GetComponent<platform::BoxCollider2D>()) {
+                Vec2 size = box->size();
+                m.arm = 0.5f * std::max(size.x, size.y) * scale;
+                m.r = 0.5f * std::min(size.x, size.y) * scale;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                float a = a0 + w * stepTime(i);
+                m.at.push_back(p);
+                m.axis.push_back({std::cos(a), std::sin(a)});
+            }
+        } else if (o.GetComponent<game::BlackHoleCore>()) {
+            Vec2 p = o.transform().position().xy();
+            m.kind = Mover::Hole;
+            m.r = Radius(o, 36);
+            m.warpOpen = WarpRisk(p) < 0.1f;
+            m.at.assign(n, p);
+        } else {
+            continue;
+        }
+        out.push_back(std::move(m));
     }
     return out;
 }
@@ -151,6 +273,25 @@ bool ReadBody(game::Hero& h, Body& out) {
 }
 
 }  // namespace
+
+Vec2 PredictSpikle(const game::Spikle& s, float ahead) {
+    const float t = s.myTime + ahead;
+    const Vec2 o = s.origin.xy();
+    switch (s.behav) {
+        case game::SpikleBehav::Circle: {
+            float theta = t * s.speed / s.circle_rad;
+            theta = std::clamp(theta - std::floor(theta / 360.0f) * 360.0f, 0.0f, 360.0f);
+            return {o.x + s.circle_rad * std::sin(theta), o.y + s.circle_rad * std::cos(theta)};
+        }
+        case game::SpikleBehav::LeftRight:
+            return {o.x + game::Spikle::PingPong(t * s.speed, -s.path_size, s.path_size), o.y};
+        case game::SpikleBehav::UpDown:
+            return {o.x, o.y + game::Spikle::PingPong(t * s.speed, -s.path_size, s.path_size)};
+        case game::SpikleBehav::Static:
+            break;
+    }
+    return s.transform().position().xy();
+}
 
 void AutoplayBot::Attach(platform::ScriptedInput& input) {
     input_ = &input;
@@ -341,7 +482,7 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
     const float camSpeed = 125;
     const Masks masks = LayerMasks();
-    const std::vector<Mover> movers = Movers(heroes.front()->transform().position().xy());
+    const std::vector<Mover> movers = Movers(heroes.front()->transform().position().xy(), steps, dt);
     // One sync for the whole decision (blocks placed this frame count), not one per query.
     platform::PhysicsWorld& world = platform::PhysicsWorld::Of(platform::Host::Current());
     world.SyncTransforms();

@@ -3,13 +3,19 @@
 // it presses "btnPortadaPlay"; while a run waits it touches to start; during a run it decides
 // each frame whether to touch by rolling the leading heroes forward along their predicted
 // paths (with and without a jump, now or a little later) and asking the physics world what
-// those paths run into (blocks, spikes, and bullets in flight on their straight courses); when a
-// run ends it declines the continue offer and retries. The novice setting decides the same
-// way but reacts late, a little unevenly, and sometimes not at all.
+// those paths run into (blocks and spikes, bullets on their straight courses, spikles along
+// their paths, troll balls falling, crosses turning, and black holes unless the ground they
+// throw a hero to is open); when a run ends it declines the continue offer and retries. The novice setting
+// decides the same way but reacts late, a little unevenly, and sometimes not at all.
 
 #include <cstdint>
 
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
+
+namespace game {
+class Spikle;
+}
 
 namespace platform {
 class Host;
@@ -17,6 +23,9 @@ class ScriptedInput;
 }  // namespace platform
 
 namespace app {
+
+// Where a spikle will stand `ahead` seconds of its own clock from now, as the bot predicts it.
+platform::Vec2 PredictSpikle(const game::Spikle& s, float ahead);
 
 struct BotSettings {
     int heroesConsidered = 3;  // the rightmost heroes whose paths are rolled forward
