@@ -11,6 +11,7 @@
 #include "platform/render/Sprite.h"
 #include "scene/MusicObjects.h"
 #include "scene/SongSet.h"
+#include "scene/UiBuild.h"
 #include "scene/art/Art.h"
 
 namespace scene {
@@ -50,9 +51,7 @@ constexpr float kListBall = 120;
 
 std::vector<game::SkinDTO> SkinCatalogue() {
     const Art& art = Art::Get();
-    // Output pixels per reference pixel of the interface: the output height over 720.
-    float uiDensity = art.pixelsPerUnit() * 640.0f / 720.0f;
-    auto pictures = art::DrawBalls(art::PixelsFor(kListBall, uiDensity));
+    auto pictures = art::DrawBalls(art::PixelsFor(kListBall, UiDensity()));
     std::vector<game::SkinDTO> skins;
     int i = 0;
     for (const SkinData& d : kSkins) {

@@ -19,6 +19,7 @@
 #include "platform/ui/UiRect.h"
 #include "scene/SongSet.h"
 #include "scene/Tuning.h"
+#include "scene/UiBuild.h"
 #include "scene/art/Art.h"
 #include "scene/art/Canvas.h"
 
@@ -46,10 +47,6 @@ constexpr Color kQuiet = Color::Hex(0x3b2d7a);
 constexpr int kOrderBackdrop = 100, kOrderRow = 101, kOrderBar = 110;
 
 // --- Pictures, drawn at the output's density (one texel per output pixel) ---
-
-float UiDensity() {
-    return Art::Get().pixelsPerUnit() * 640.0f / 720.0f;
-}
 
 // A sprite of `size` reference pixels drawn by `paint` on a canvas of that many output pixels;
 // the painter gets the pixel scale to draw in reference units.
@@ -172,15 +169,6 @@ std::shared_ptr<platform::Sprite> HaloPicture() {
 }
 
 // --- Layout helpers ---
-
-GameObject& Rect(Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject& o = s.CreateObject(name, parent);
-    auto& r = o.AddComponent<UiRect>();
-    r.Anchor(anchor);
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return o;
-}
 
 // Anchored across the parent's width at its top (y 1) or bottom (y 0), `height` high.
 GameObject& Bar(Scene& s, const std::string& name, Transform* parent, float y, float height) {

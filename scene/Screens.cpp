@@ -25,6 +25,7 @@
 #include "platform/ui/UiRect.h"
 #include "scene/PickerScreens.h"
 #include "scene/SongSet.h"
+#include "scene/UiBuild.h"
 #include "scene/art/Art.h"
 #include "scene/art/ArtUi.h"
 
@@ -67,15 +68,6 @@ T& Drawn(GameObject& o) {
     T& d = o.AddComponent<T>();
     d.sortingOrder = order;
     return d;
-}
-
-GameObject& Rect(Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject& o = s.CreateObject(name, parent);
-    auto& r = o.AddComponent<UiRect>();
-    r.Anchor(anchor);
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return o;
 }
 
 GameObject& FullScreen(Scene& s, const std::string& name, Transform* parent) {
