@@ -120,14 +120,18 @@ TEST(Options, TouchesAndClicksAreParsed) {
     EXPECT_EQ(tall.options->height, 1280);
 }
 
-TEST(App, SameSeedAndTouchesGiveTheSameRun) {
+// The game runs by tick whatever the display does: the same seed and touches (given in ticks)
+// at an emulated 60, 30 and 144 Hz display give the same run, byte for byte. Odd ticks are
+// among the touches, so a 30 Hz display, which draws only every other tick, still delivers them
+// on their own tick.
+TEST(App, SameSeedAndTouchesGiveTheSameRunAtAnyDisplayRate) {
     std::vector<std::string> traces, dumps;
-    for (int run = 0; run < 2; ++run) {
-        fs::path trace = TempFile("t" + std::to_string(run) + ".jsonl");
-        fs::path dump = TempFile("s" + std::to_string(run) + ".json");
+    for (const char* fps : {"60", "30", "144"}) {
+        fs::path trace = TempFile(std::string("t") + fps + ".jsonl");
+        fs::path dump = TempFile(std::string("s") + fps + ".json");
         app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames",
-                                    "400", "--click", "btnPortadaPlay@30", "--touch-at", "60,90,200", "--trace",
-                                    trace.string(), "--dump-state", dump.string()});
+                                    "400", "--fps", fps, "--click", "btnPortadaPlay@31", "--touch-at", "61,90,201",
+                                    "--trace", trace.string(), "--dump-state", dump.string()});
         ASSERT_TRUE(r.options);
         ASSERT_EQ(app::Run(*r.options), 0);
         traces.push_back(Slurp(trace));
@@ -135,8 +139,10 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
         fs::remove(trace);
         fs::remove(dump);
     }
-    EXPECT_EQ(traces[0], traces[1]);
-    EXPECT_EQ(dumps[0], dumps[1]);
+    for (size_t i = 1; i < traces.size(); ++i) {
+        EXPECT_EQ(traces[0], traces[i]) << "display rate " << i;
+        EXPECT_EQ(dumps[0], dumps[i]) << "display rate " << i;
+    }
     // Every trace line is an object with a frame and an event.
     std::istringstream lines(traces[0]);
     std::string line;
@@ -150,6 +156,23 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
     auto state = nlohmann::json::parse(dumps[0]);
     EXPECT_EQ(state["frame"], 400);
     EXPECT_EQ(state["game"]["state"], "Live");
+}
+
+// The bot decides by tick too: its run does not change with the display rate.
+TEST(App, TheBotPlaysTheSameAtAnyDisplayRate) {
+    std::vector<std::string> traces;
+    for (const char* fps : {"60", "30", "144"}) {
+        fs::path trace = TempFile(std::string("bot") + fps + ".jsonl");
+        app::ParseResult r = Parse({"--headless", "--quiet", "--autoplay", "--ads", "off", "--seed", "7", "--frames",
+                                    "1500", "--fps", fps, "--trace", trace.string()});
+        ASSERT_TRUE(r.options);
+        ASSERT_EQ(app::Run(*r.options), 0);
+        traces.push_back(Slurp(trace));
+        fs::remove(trace);
+    }
+    EXPECT_NE(traces[0].find("\"collect\""), std::string::npos);
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(traces[0], traces[2]);
 }
 
 // The showcase screenshot of a run asked for a window where there is no display (the test

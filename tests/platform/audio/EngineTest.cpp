@@ -35,7 +35,6 @@ TEST(AudioEngine, DevicePlaysOnItsOwnThreadAndStreamsSongs) {
     ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
                            Sine(330, 0.3, 44100, 44100 * 12, 2), 2, 44100));
     platform::HostConfig cfg;
-    cfg.virtualClock = false;
     platform::Host host(cfg);
     platform::AudioEngineConfig audio;
     audio.headless = false;
