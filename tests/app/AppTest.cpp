@@ -337,3 +337,56 @@ TEST(App, NamesThatAreNotUtf8ReachTheDumpAndTraceSafely) {
         EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded());
     fs::remove_all(dir);
 }
+
+TEST(Options, OnlyThePlayersOwnRunsMayWriteTheirData) {
+    const struct {
+        std::vector<std::string> args;
+        bool writes;
+    } cases[] = {{{"--headless"}, true},
+                 {{"--prefs", "p.json"}, true},
+                 {{"--no-prefs"}, false},
+                 {{"--demo"}, false},
+                 {{"--autoplay"}, false},
+                 {{"--autoplay=novice", "--headless"}, false},
+                 {{"--demo", "--prefs", "p.json"}, true},
+                 {{"--autoplay", "--prefs", "p.json"}, true}};
+    for (const auto& c : cases) {
+        app::ParseResult r = Parse(c.args);
+        ASSERT_TRUE(r.options) << testing::PrintToString(c.args);
+        EXPECT_EQ(app::MayWritePlayerData(*r.options), c.writes) << testing::PrintToString(c.args);
+    }
+}
+
+// A bot run that loses (and so beats the stored best of 0) leaves the player's preference file
+// byte for byte as it was; given --prefs, the same run writes its file.
+TEST(App, BotRunsLeaveThePlayersPreferenceFileAlone) {
+    fs::path home = TempFile("data-home");
+    fs::create_directories(home / "ticles");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const fs::path player = home / "ticles" / "prefs.json";
+    const std::string stored = "{\"best\": 0}\n";
+    std::ofstream(player) << stored;
+    const std::vector<std::string> loses = {"--quiet", "--ads", "off", "--seed", "5", "--frames", "1600"};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), loses.begin(), loses.end());
+        EXPECT_EQ(RunArgs(args), 0) << testing::PrintToString(args);
+    };
+    run({"--headless", "--autoplay=novice"});
+    run({"--demo", "--autoplay=novice"});
+    EXPECT_EQ(Slurp(player), stored);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / "ticles"), fs::directory_iterator()), 1);
+
+    const fs::path own = home / "bot.json";
+    std::ofstream(own) << stored;
+    run({"--headless", "--autoplay=novice", "--prefs", own.string()});
+    EXPECT_GE(nlohmann::json::parse(Slurp(own))["best"], 1);
+    EXPECT_EQ(Slurp(player), stored);
+
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    fs::remove_all(home);
+}
