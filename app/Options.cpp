@@ -109,7 +109,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     Numbers numbers;
     CLI::App cli{"Ticles: one-touch arcade. Balls run right; a touch makes them all jump.", "ticles"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, on the virtual clock");
-    cli.add_flag("--demo", o.demo, "Headless demo: the bot plays a fixed number of frames, then a summary");
+    cli.add_flag("--demo", o.demo,
+                 "Headless demo: the bot plays a minute (3600 ticks, or --frames), then a summary");
     CLI::Option* autoplay =
         cli.add_option("--autoplay", o.autoplayMode,
                        "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
