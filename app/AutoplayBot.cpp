@@ -540,10 +540,15 @@ void AutoplayBot::PlayRun(platform::Host& host, long long frame) {
     }
     float delay = settings_.reaction + rng_.Range(-settings_.jitter, settings_.jitter);
     if (d.needed && settings_.missOneIn > 0 && rng_.Range(0, settings_.missOneIn) == 0) {
-        // Saw it, did not touch: the next look comes after the same reaction time.
         stats_.missed += 1;
-        nextDecision_ = frame + std::max(1LL, std::llround(delay * fps));
-        return;
+        if (rng_.Range(0, 2) == 0) {
+            // A late touch: it lands up to a reaction time after it was meant to.
+            delay += rng_.Range(settings_.lateBy * 0.25f, settings_.lateBy);
+        } else {
+            // A dropped touch: this one never comes, but the player goes on watching and
+            // deciding as ever; a touch decided later still takes the reaction time to land.
+            return;
+        }
     }
     touchAt_ = frame + std::max(1LL, std::llround(delay * fps));
 }
@@ -558,8 +563,6 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     std::sort(heroes.begin(), heroes.end(), [](game::Hero* a, game::Hero* b) {
         return a->transform().position().x > b->transform().position().x;
     });
-    if (static_cast<int>(heroes.size()) > settings_.heroesConsidered)
-        heroes.resize(static_cast<size_t>(settings_.heroesConsidered));
 
     const float dt = settings_.step;
     const int steps = std::max(1, static_cast<int>(settings_.horizon / dt + 0.5f));
@@ -582,15 +585,33 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     world.SyncTransforms();
     const bool autoSync = world.autoSyncTransforms();
     world.SetAutoSyncTransforms(false);
-    std::vector<Body> bodies(heroes.size());
-    std::vector<bool> read(heroes.size());
-    float lo = 1e9f, hi = -1e9f, rmax = 0;
+    // Every hero jumps on a touch, so every hero is rolled forward, as a player watches them
+    // all; heroes moving together (a split's pair, a crowd) are rolled once and count as many.
+    struct Group {
+        Body b;
+        float weight = 0;
+    };
+    std::vector<Group> groups;
     for (size_t i = 0; i < heroes.size(); ++i) {
-        read[i] = ReadBody(world, *heroes[i], bodies[i]);
-        if (!read[i]) continue;
-        lo = std::min(lo, bodies[i].p.x);
-        hi = std::max(hi, bodies[i].p.x);
-        rmax = std::max(rmax, bodies[i].r);
+        Body b;
+        if (!ReadBody(world, *heroes[i], b)) continue;
+        const float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
+        auto same = std::find_if(groups.begin(), groups.end(), [&b](const Group& g) {
+            return std::fabs(g.b.p.x - b.p.x) < 4 && std::fabs(g.b.p.y - b.p.y) < 4 &&
+                   std::fabs(g.b.v.x - b.v.x) < 8 && std::fabs(g.b.v.y - b.v.y) < 8 &&
+                   std::fabs(g.b.r - b.r) < 1;
+        });
+        if (same != groups.end()) {
+            same->weight += weight;
+        } else if (static_cast<int>(groups.size()) < settings_.heroesConsidered) {
+            groups.push_back({b, weight});
+        }
+    }
+    float lo = 1e9f, hi = -1e9f, rmax = 0;
+    for (const Group& g : groups) {
+        lo = std::min(lo, g.b.p.x);
+        hi = std::max(hi, g.b.p.x);
+        rmax = std::max(rmax, g.b.r);
     }
     // The blocks and spikes the rolls can reach, gathered once: within a horizon at the fastest
     // cap, and the view's height (a roll that leaves it has ended). Any roll that still goes
@@ -624,22 +645,28 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
         return best;
     };
     float now = 0, wait = 0;
-    bool leaderDiesWaiting = false;
-    for (size_t i = 0; i < heroes.size(); ++i) {
-        if (!read[i]) continue;
-        const Body& b = bodies[i];
+    bool leaderDiesWaiting = false, leaderDiesStill = false;
+    const float survived = settings_.horizon + 0.5f;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Body& b = groups[i].b;
         roller.Start(b);
-        float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
-        now += weight * bestWith(b, latency);
-        float best = -1e9f;
-        for (int d : delays) best = std::max(best, bestWith(b, d));
-        wait += weight * best;
-        if (i == 0) leaderDiesWaiting = best < settings_.horizon + 0.5f;
+        now += groups[i].weight * bestWith(b, latency);
+        float best = -1e9f, still = 0;
+        for (int d : delays) {
+            const float score = bestWith(b, d);
+            best = std::max(best, score);
+            if (d < 0) still = score;
+        }
+        wait += groups[i].weight * best;
+        if (i == 0) {
+            leaderDiesWaiting = best < survived;
+            leaderDiesStill = still < survived;
+        }
     }
     world.SetAutoSyncTransforms(autoSync);
     Decision d;
     d.jump = now > wait + 1e-4f;
-    d.needed = d.jump && leaderDiesWaiting;
+    d.needed = d.jump && (settings_.neededIfNoJump ? leaderDiesStill : leaderDiesWaiting);
     return d;
 }
 
