@@ -91,10 +91,6 @@ Masks LayerMasks() {
     return m;
 }
 
-bool Hits(platform::PhysicsWorld& world, Vec2 p, float r, int mask) {
-    return mask && world.OverlapCircle(p, r, mask) != nullptr;
-}
-
 // Rolls a body forward the way its fixed steps move it (drive, cap, jump, then gravity and
 // drag). Blocks stop the ball along the axis it met them on; a spike or spikle ends the roll,
 // and so does falling behind the view, whose left edge moves right at least at `camSpeed`.
@@ -200,11 +196,12 @@ private:
                     t.out = {true, time, np.x};  // hit, or pushed about with no say in where to
                 return;
             }
-            if (region_.Any(np, reach, m_.hazard)) {
+            const int met = region_.FirstOf(np, reach, m_.hazard, body, m_.block);
+            if (met == 1) {
                 t.out = {true, time, np.x};
                 return;
             }
-            if (region_.Any(np, body, m_.block)) {
+            if (met == 2) {
                 Vec2 horizontal{np.x, b.p.y}, vertical{b.p.x, np.y};
                 if (!region_.Any(horizontal, body, m_.block)) {
                     np = horizontal;  // landed, or met the ceiling
@@ -237,7 +234,7 @@ private:
 
 // The share of a black hole's landing points (forward up to a view width, any height well
 // inside the view) where a hero would stand inside blocks.
-float WarpRisk(platform::PhysicsWorld& world, const Masks& masks, Vec2 hole) {
+float WarpRisk(const platform::OverlapRegion& region, const Masks& masks, Vec2 hole) {
     game::CameraFollow* cf = game::CameraFollow::instance();
     if (!cf) return 1;
     const float horz = cf->camHorzExtent(), vert = std::max(cf->camVertExtent() - 128, 0.0f);
@@ -247,7 +244,7 @@ float WarpRisk(platform::PhysicsWorld& world, const Masks& masks, Vec2 hole) {
         for (int j = 0; j < n; ++j) {
             Vec2 q{hole.x + horz * (static_cast<float>(i) + 0.5f) / n,
                    -vert + 2 * vert * (static_cast<float>(j) + 0.5f) / n};
-            if (Hits(world, q, game::Hero::SIZE.x * 0.5f, masks.block)) inside += 1;
+            if (region.Any(q, game::Hero::SIZE.x * 0.5f, masks.block)) inside += 1;
         }
     return static_cast<float>(inside) / (n * n);
 }
@@ -262,7 +259,8 @@ float Radius(platform::GameObject& o, float fallback) {
 // bullets on their straight courses, spikles along their paths, troll balls falling freely,
 // crosses turning at their present speed, black holes where they stand. All hold still while
 // enemies are frozen.
-std::vector<Mover> Movers(platform::PhysicsWorld& world, const Masks& masks, Vec2 near, int steps, float dt) {
+std::vector<Mover> Movers(platform::PhysicsWorld& world, const platform::OverlapRegion& region,
+                          const Masks& masks, Vec2 near, int steps, float dt) {
     std::vector<Mover> out;
     const bool frozen = game::hazards::Frozen();
     const auto n = static_cast<size_t>(steps);
@@ -301,8 +299,8 @@ std::vector<Mover> Movers(platform::PhysicsWorld& world, const Masks& masks, Vec
             for (size_t i = 0; i < n; ++i) {
                 v.y += g * dt;
                 Vec2 q = p + v * dt;
-                if (!frozen && Hits(world, q, m.r, blocks)) {
-                    if (!Hits(world, {q.x, p.y}, m.r, blocks))
+                if (!frozen && region.Any(q, m.r, blocks)) {
+                    if (!region.Any({q.x, p.y}, m.r, blocks))
                         v.y = -v.y;
                     else
                         v.x = -v.x;
@@ -332,7 +330,7 @@ std::vector<Mover> Movers(platform::PhysicsWorld& world, const Masks& masks, Vec
             Vec2 p = o.transform().position().xy();
             m.kind = Mover::Hole;
             m.r = Radius(o, 36);
-            m.warpOpen = WarpRisk(world, masks, p) < 0.1f;
+            m.warpOpen = WarpRisk(region, masks, p) < 0.1f;
             m.at.assign(n, p);
         } else {
             continue;
@@ -579,8 +577,6 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     // The world is found once per decision and held for every query of it.
     platform::PhysicsWorld& world = platform::PhysicsWorld::Of(platform::Host::Current());
     const Masks masks = LayerMasks();
-    const std::vector<Mover> movers =
-        Movers(world, masks, heroes.front()->transform().position().xy(), steps, dt);
     // One sync for the whole decision (blocks placed this frame count), not one per query.
     world.SyncTransforms();
     const bool autoSync = world.autoSyncTransforms();
@@ -617,8 +613,13 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     // cap, and the view's height (a roll that leaves it has ended). Any roll that still goes
     // further is answered by the world itself.
     const float ahead = settings_.horizon * 420 + 2 * rmax;
-    const platform::OverlapRegion region(world, {lo - ahead * 0.25f, -330 - 2 * rmax},
-                                         {hi + ahead, 330 + 2 * rmax}, masks.block | masks.hazard);
+    // The hazards' own predictions ask about blocks too: troll balls behind and ahead of the
+    // heroes, and a black hole's landing places up to a view width past it.
+    const platform::OverlapRegion region(world, {lo - 640, -330 - 2 * rmax},
+                                         {hi + std::max(ahead, 1800.0f), 330 + 2 * rmax},
+                                         masks.block | masks.hazard);
+    const std::vector<Mover> movers =
+        Movers(world, region, masks, heroes.front()->transform().position().xy(), steps, dt);
     Roller roller(masks, movers, region, steps, dt, leftEdge, camSpeed);
     // Each first jump is judged with the best of no second jump or one a little later, as a
     // player would plan a landing.

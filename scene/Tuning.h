@@ -111,10 +111,10 @@ inline constexpr float kPowerupRadius = 34;
 //   10 up-down spikle      a mover that crosses the passage's height;
 //   11 turret, aiming down bullets from above as well;
 //   12 left-right spikle   a mover along the way, which asks for timing.
-// Measured over 20 seeds with the novice bot (scripts/bot-reach): with static spikles at
-// entry 2 and no third decoration entry, its first run lasted a median 57 s and its tenth
-// 33 s, a static spikle ending a third of all runs; this order gives a first run of about a
-// minute and tenth runs no shorter. Every kind now arrives by chunk 5 after a retry, so ten
+// Measured over 20 seeds (scripts/bot-reach, adverts off): with static spikles at entry 2 and
+// two decoration entries, the novice's first run lasted a median 57 s and its tenth 33 s, a
+// static spikle ending a third of all runs; with this order, 62 s and 49 s, and the expert's
+// runs a median 59 s instead of 50 s. Every kind arrives by chunk 5 after a retry, so ten
 // minutes of the expert meet them all. The list ends with an entry that is never drawn
 // (LEVEL stops one short of the end).
 enum class Prop {

@@ -23,6 +23,10 @@ public:
     // circle: the same as OverlapCircle(centre, radius, layerMask, triggers) != nullptr.
     bool Any(Vec2 centre, float radius, int layerMask) const;
 
+    // Two questions about one centre in one pass: 1 when Any(centre, radiusA, maskA), else 2
+    // when Any(centre, radiusB, maskB), else 0.
+    int FirstOf(Vec2 centre, float radiusA, int maskA, float radiusB, int maskB) const;
+
     size_t fixtureCount() const { return entries_.size(); }
 
 private:
@@ -31,13 +35,20 @@ private:
         float lox, loy, hix, hiy;  // its box in metres, widened by the overlap test's tolerance
         uint32_t layerBit;
     };
+    // The grid cells a box (in metres) reaches into, clamped to the grid.
+    void CellRange(float lox, float loy, float hix, float hiy, int& x0, int& y0, int& x1, int& y1) const;
+
     PhysicsWorld& world_;
     QueryTriggers triggers_;
     int mask_;
     float lox_, loy_, hix_, hiy_;  // the region in metres
-    float column_ = 1;             // width of a column in metres
+    float cell_ = 1;               // side of a grid cell in metres
+    int nx_ = 0, ny_ = 0;
     std::vector<Entry> entries_;
-    std::vector<std::vector<uint32_t>> columns_;  // entries reaching into each column
+    float inv_ = 1;  // 1 / cell_
+    // The entries reaching into each cell, cells row by row: cell c's are
+    // items_[start_[c]] ... items_[start_[c + 1] - 1].
+    std::vector<uint32_t> start_, items_;
 };
 
 }  // namespace platform
