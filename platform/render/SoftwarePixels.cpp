@@ -43,17 +43,25 @@ void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
 }
 
 template <bool kOneRow>
-void BilinearRunT(const uint32_t* texels, const TapRun& t, int n, uint32_t* out) {
+void BilinearRunT(const uint32_t* texels, const TapRun& taps, int n, uint32_t* out) {
+    // A copy of the tap pointers: the byte-wise stores below could otherwise overwrite them, as
+    // far as the compiler knows, and it would reload all six for every pair of pixels.
+    if (n <= 0) return;
+    const TapRun t = taps;
+    // One row for the whole run: its rows and weight once, not per pair.
+    const uint32_t* row0 = texels + t.y0[0];
+    const uint32_t* row1 = texels + t.y1[0];
+    const U16x8 rowWeight = WeightLanes(t.wy[0], t.wy[0]);
     int k = 0;
     for (; k + 1 < n; k += 2) {
         const int j = kOneRow ? 0 : k, j1 = kOneRow ? 0 : k + 1;
-        const uint32_t* a0 = texels + t.y0[j];
-        const uint32_t* a1 = texels + t.y1[j];
-        const uint32_t* b0 = texels + t.y0[j1];
-        const uint32_t* b1 = texels + t.y1[j1];
+        const uint32_t* a0 = kOneRow ? row0 : texels + t.y0[j];
+        const uint32_t* a1 = kOneRow ? row1 : texels + t.y1[j];
+        const uint32_t* b0 = kOneRow ? row0 : texels + t.y0[j1];
+        const uint32_t* b1 = kOneRow ? row1 : texels + t.y1[j1];
         const int ax0 = t.x0[k], ax1 = t.x1[k], bx0 = t.x0[k + 1], bx1 = t.x1[k + 1];
         U16x8 wx = WeightLanes(t.wx[k], t.wx[k + 1]);
-        U16x8 wy = WeightLanes(t.wy[j], t.wy[j1]);
+        U16x8 wy = kOneRow ? rowWeight : WeightLanes(t.wy[j], t.wy[j1]);
         U16x8 top = LerpLanes(PairLanes(a0[ax0], b0[bx0]), PairLanes(a0[ax1], b0[bx1]), wx);
         U16x8 bottom = LerpLanes(PairLanes(a1[ax0], b1[bx0]), PairLanes(a1[ax1], b1[bx1]), wx);
         U8x8 r = __builtin_convertvector(LerpLanes(top, bottom, wy), U8x8);
