@@ -54,9 +54,17 @@ class SoundFile {
     SoundFile() = default;
     // Checks the open result and the header it reported; false with `error` set when unusable.
     bool Finish(const SF_INFO& info, std::string& error);
+    // Ogg Vorbis of one or two channels is read with libvorbisfile itself: libsndfile's path
+    // goes through the same decoder and gives the same samples, but copies and converts them
+    // sample by sample on the way. libsndfile still opens the file (the header, the length and
+    // every error are its), and reads every other format.
+    void OpenVorbis(const std::filesystem::path* path);
+    int64_t ReadVorbis(float* out, int64_t frames);
     struct Memory;
     std::unique_ptr<Memory> memory_;
     sf_private_tag* file_ = nullptr;
+    struct Vorbis;
+    std::unique_ptr<Vorbis> vorbis_;
     SoundInfo info_;
     std::vector<float> wide_;  // scratch for files with more than two channels
     std::vector<float> toLeft_, toRight_;  // per file channel: its weight in each output side
