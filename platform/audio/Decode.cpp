@@ -2,16 +2,15 @@
 
 #include <sndfile.h>
 #include <soxr.h>
-#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
 
+#include "platform/audio/VorbisDecoder.h"
 #include "platform/core/Log.h"
 
 namespace platform::audio_detail {
@@ -52,7 +51,7 @@ std::string FormatName(int format) {
 // cannot tell, and a corrupt header can claim anything.
 constexpr int64_t kMaxHeaderSeconds = 7 * 24 * 3600;
 
-// Ogg Vorbis of one or two channels: read with libvorbisfile (see SoundFile::OpenVorbis).
+// Ogg Vorbis of one or two channels: read with FFmpeg's decoder (see VorbisDecoder).
 bool IsVorbis(const SF_INFO& info) {
     return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG &&
            (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS && info.channels >= 1 && info.channels <= 2;
@@ -95,38 +94,6 @@ struct SoundFile::Memory {
     }
     static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
     static sf_count_t Tell(void* user) { return static_cast<Memory*>(user)->pos; }
-};
-
-// libvorbisfile's decoder on the file, or on the bytes of a sound held in memory (with a read
-// position of its own).
-struct SoundFile::Vorbis {
-    OggVorbis_File file{};
-    bool open = false;
-    const std::vector<unsigned char>* bytes = nullptr;
-    size_t pos = 0;
-
-    ~Vorbis() {
-        if (open) ov_clear(&file);
-    }
-    static size_t Read(void* ptr, size_t size, size_t count, void* user) {
-        auto* v = static_cast<Vorbis*>(user);
-        size_t n = size == 0 ? 0 : std::min(count, (v->bytes->size() - v->pos) / size);
-        if (n > 0) std::memcpy(ptr, v->bytes->data() + v->pos, n * size);
-        v->pos += n * size;
-        return n;
-    }
-    static int Seek(void* user, ogg_int64_t offset, int whence) {
-        auto* v = static_cast<Vorbis*>(user);
-        auto size = static_cast<ogg_int64_t>(v->bytes->size());
-        ogg_int64_t base = whence == SEEK_CUR   ? static_cast<ogg_int64_t>(v->pos)
-                           : whence == SEEK_END ? size
-                                                : 0;
-        ogg_int64_t to = base + offset;
-        if (to < 0 || to > size) return -1;
-        v->pos = static_cast<size_t>(to);
-        return 0;
-    }
-    static long Tell(void* user) { return static_cast<long>(static_cast<Vorbis*>(user)->pos); }
 };
 
 std::unique_ptr<SoundFile> SoundFile::Open(const std::filesystem::path& path, std::string& error) {
@@ -194,55 +161,12 @@ bool SoundFile::Finish(const SF_INFO& info, std::string& error) {
 }
 
 void SoundFile::OpenVorbis(const std::filesystem::path* path) {
-    auto v = std::make_unique<Vorbis>();
-    int result = -1;
-    if (path) {
-        result = ov_fopen(path->c_str(), &v->file);
-    } else {
-        v->bytes = &memory_->bytes;
-        ov_callbacks io{&Vorbis::Read, &Vorbis::Seek, nullptr, &Vorbis::Tell};
-        result = ov_open_callbacks(v.get(), &v->file, nullptr, 0, io);
-    }
-    // Should libvorbisfile refuse what libsndfile took, libsndfile reads it.
-    if (result != 0) return;
-    v->open = true;
-    const vorbis_info* vi = ov_info(&v->file, -1);
-    if (!vi || vi->channels != info_.channels || vi->rate != info_.rate) return;
-    vorbis_ = std::move(v);
+    vorbis_ = path ? VorbisDecoder::Open(*path, info_.channels, info_.rate)
+                   : VorbisDecoder::Open(&memory_->bytes, info_.channels, info_.rate);
+    // Should FFmpeg refuse what libsndfile took, libsndfile reads it.
+    if (!vorbis_) return;
     sf_close(file_);
     file_ = nullptr;
-}
-
-int64_t SoundFile::ReadVorbis(float* out, int64_t frames) {
-    const int ch = info_.channels;
-    int64_t done = 0;
-    // A gap in the pages is reported once and decoding goes on after it, as libsndfile does;
-    // anything else ends the data.
-    for (int holes = 0; done < frames && holes < 64;) {
-        float** pcm = nullptr;
-        int section = 0;
-        long got = ov_read_float(&vorbis_->file, &pcm,
-                                 static_cast<int>(std::min<int64_t>(frames - done, INT_MAX)), &section);
-        if (got == OV_HOLE) {
-            ++holes;
-            continue;
-        }
-        if (got <= 0) break;
-        float* to = out + done * ch;
-        if (ch == 1) {
-            std::memcpy(to, pcm[0], static_cast<size_t>(got) * sizeof(float));
-        } else {
-            const float* l = pcm[0];
-            const float* r = pcm[1];
-            for (long i = 0; i < got; ++i) {
-                to[2 * i] = l[i];
-                to[2 * i + 1] = r[i];
-            }
-        }
-        done += got;
-        holes = 0;
-    }
-    return done;
 }
 
 SoundFile::~SoundFile() {
@@ -253,7 +177,7 @@ int64_t SoundFile::Read(float* out, int64_t frames) {
     if (frames <= 0) return 0;
     std::optional<Log::QuietStderr> quiet;
     if (chatty_) quiet.emplace();
-    if (vorbis_) return ReadVorbis(out, frames);
+    if (vorbis_) return vorbis_->Read(out, frames);
     int ch = info_.channels;
     if (ch <= 2) return std::max<sf_count_t>(0, sf_readf_float(file_, out, frames));
     int64_t done = 0;
@@ -354,7 +278,7 @@ void DownmixWeights(int channels, const std::vector<int>& map, bool vorbisOrder,
 }
 
 bool SoundFile::Rewind() {
-    if (vorbis_) return ov_pcm_seek(&vorbis_->file, 0) == 0;
+    if (vorbis_) return vorbis_->Rewind();
     return sf_seek(file_, 0, SEEK_SET) == 0;
 }
 

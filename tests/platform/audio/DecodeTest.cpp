@@ -97,9 +97,10 @@ TEST(AudioDecode, EachFormatRoundTripsDecodedAndStreamed) {
 }
 
 // Converting the rate keeps a sine's frequency and level, decoded up front or streamed.
-// Ogg Vorbis is read with libvorbisfile rather than through libsndfile: the samples must be
-// libsndfile's to the bit, from a file and from memory, read in odd pieces and after a rewind.
-TEST(AudioDecode, OggVorbisReadsExactlyWhatLibsndfileDecodes) {
+// Ogg Vorbis is read with FFmpeg's decoder rather than through libsndfile (libvorbis): as many
+// samples, each within float rounding of libvorbis's, from a file and from memory, read in odd
+// pieces and again after a rewind.
+TEST(AudioDecode, OggVorbisReadsWhatLibsndfileDecodes) {
     using platform::audio_detail::SoundFile;
     TempDir dir;
     for (int channels : {1, 2})
@@ -133,7 +134,11 @@ TEST(AudioDecode, OggVorbisReadsExactlyWhatLibsndfileDecodes) {
                     int64_t frames = 0;
                     for (int64_t n; (n = f->Read(got.data() + frames * channels, 1000)) > 0;) frames += n;
                     got.resize(static_cast<size_t>(frames * channels));
-                    EXPECT_TRUE(got == expected) << "pass " << pass << ": " << frames << " frames";
+                    ASSERT_EQ(got.size(), expected.size()) << "pass " << pass;
+                    float worst = 0;
+                    for (size_t i = 0; i < got.size(); ++i)
+                        worst = std::max(worst, std::fabs(got[i] - expected[i]));
+                    EXPECT_LE(worst, 1e-6f) << "pass " << pass;
                     ASSERT_TRUE(f->Rewind());
                 }
             }
