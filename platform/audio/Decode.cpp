@@ -16,7 +16,9 @@
 namespace platform::audio_detail {
 
 namespace {
-constexpr int64_t kChunk = 4096;  // frames per read from the file
+// Frames per read from the file: the resampler costs about an eighth less per frame in blocks
+// of this size than of 4096, and the output is the same.
+constexpr int64_t kChunk = 16384;
 
 // soxr's high quality (flat to 20 kHz, about 20 us per 1/60 s of 44.1 kHz stereo), on the
 // calling thread, float frames in and out. Streams and decoded clips use the same one so that
