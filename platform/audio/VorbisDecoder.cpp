@@ -1,15 +1,19 @@
 #include "platform/audio/VorbisDecoder.h"
 
+#include <algorithm>
+#include <cstring>
+
+#if TICLES_FFMPEG_VORBIS
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 }
-
-#include <algorithm>
-#include <cstring>
+#endif
 
 namespace platform::audio_detail {
+
+#if TICLES_FFMPEG_VORBIS
 
 namespace {
 constexpr int kIoBuffer = 1 << 15;
@@ -191,5 +195,24 @@ bool VorbisDecoder::Rewind() {
     // packets to the demuxer's idea of where it landed, and a new pass must be the first one again.
     return Start();
 }
+
+#else  // built without FFmpeg: libsndfile reads every file
+
+struct VorbisDecoder::State {};
+std::unique_ptr<VorbisDecoder> VorbisDecoder::Open(const std::filesystem::path&, int, int) {
+    return nullptr;
+}
+std::unique_ptr<VorbisDecoder> VorbisDecoder::Open(const std::vector<unsigned char>*, int, int) {
+    return nullptr;
+}
+VorbisDecoder::~VorbisDecoder() = default;
+int64_t VorbisDecoder::Read(float*, int64_t) {
+    return 0;
+}
+bool VorbisDecoder::Rewind() {
+    return false;
+}
+
+#endif
 
 }  // namespace platform::audio_detail

@@ -3,7 +3,8 @@
 // it takes about half the instructions of libvorbis, which libsndfile uses, and a song's
 // decoding is most of what its music costs a frame. Its samples are libvorbis's to within
 // float rounding (a few 1e-7 on the song set) and as many. libsndfile still opens every file
-// first: the header, the length and every error the player sees are its.
+// first: the header, the length and every error the player sees are its. In a build without
+// FFmpeg (see CMakeLists.txt), Open returns null and libsndfile reads the songs too.
 
 #include <cstdint>
 #include <filesystem>
