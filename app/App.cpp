@@ -14,8 +14,10 @@
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/FrameSink.h"
 #include "platform/render/Renderer.h"
 #include "app/AutoplayBot.h"
+#include "app/VideoExport.h"
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
 
@@ -92,7 +94,6 @@ int Run(const Options& o) {
         } else if (!(record = platform::WavRecorder::Open(o.audioOut, audio->sampleRate()))) {
             return 1;
         } else {
-            audio->SetSink([&record](const float* s, int n) { record->Write(s, n); });
             stopSignal = 0;
             std::signal(SIGINT, OnStopSignal);
             std::signal(SIGTERM, OnStopSignal);
@@ -136,6 +137,27 @@ int Run(const Options& o) {
         }
         scene::SetScreenshot(host, o.screenshot, shotAt);
     }
+    std::unique_ptr<platform::RawFrameStream> frameStream;
+    if (!o.framesOut.empty()) {
+        if (window || !renderer) {
+            platform::Log::Error("--frames-out draws offscreen only: add --headless");
+            return 1;
+        }
+        if (!(frameStream = platform::RawFrameStream::Open(o.framesOut))) return 1;
+        renderer->AddFrameSink(frameStream.get());
+    }
+    std::unique_ptr<VideoExport> video;
+    if (!o.video.empty()) {
+        if (!(video = VideoExport::Start(host, o.video, o.fps, frames))) return 1;
+        stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    if (record || video)
+        audio->SetSink([&record, &video](const float* s, int n) {
+            if (record) record->Write(s, n);
+            if (video) video->Audio(s, n);
+        });
     // Window runs keep real time: vsync paces the frames, or a sleep to the target rate.
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
@@ -143,6 +165,7 @@ int Run(const Options& o) {
     long long ran = 0;
     for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested() && !stopSignal; ++i, ran = i) {
         host.RunFrame();
+        if (video) video->Progress(i + 1);
         if (song && (i + 1) % o.fps == 0) report(i + 1);
         if (!window || renderer->vsync()) continue;
         next += period;
@@ -155,11 +178,18 @@ int Run(const Options& o) {
     if (song && frames > 0 && frames % o.fps != 0) report(frames);
 
     int rc = 0;
-    if (record) {
+    if (frameStream) {
+        renderer->RemoveFrameSink(frameStream.get());
+        if (!frameStream->Close()) rc = 1;
+    }
+    if (record || video) {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
         audio->SetSink(nullptr);
         record.reset();  // the header now states the full length
+        // An interrupted video is finished too: it holds the frames run so far.
+        if (video && !video->Finish(ran)) rc = 1;
+        video.reset();
         if (stopSignal) return 128 + stopSignal;
     }
     // Every output asked for and not written is a failure: one line, exit code 1.
@@ -172,7 +202,8 @@ int Run(const Options& o) {
                                  std::to_string(shotAt));
         rc = 1;
     }
-    if (o.demo) std::printf("%s\n", scene::Summary(host).c_str());
+    // Frames on standard output keep it to themselves.
+    if (o.demo) std::fprintf(o.framesOut == "-" ? stderr : stdout, "%s\n", scene::Summary(host).c_str());
     return rc;
 }
 
