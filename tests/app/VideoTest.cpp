@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 extern "C" {
@@ -106,31 +107,33 @@ Probe ProbeFile(const fs::path& file) {
 
 TEST(Video, HoldsEveryFrameAndTheMixAndLooksLikeTheFrames) {
     fs::path video = Temp("run.webm"), raw = Temp("run.rgba");
-    ASSERT_EQ(RunArgs({"--headless", "--autoplay", "--no-prefs", "--seed", "3", "--frames", "45", "--quiet",
-                       "--video", video.string(), "--frames-out", raw.string()}),
+    // A small frame keeps the test quick; the video takes the renderer's size (1280x720 unless
+    // --window says otherwise).
+    ASSERT_EQ(RunArgs({"--headless", "--autoplay", "--no-prefs", "--seed", "3", "--frames", "30", "--quiet",
+                       "--window", "640x360", "--video", video.string(), "--frames-out", raw.string()}),
               0);
     EXPECT_FALSE(fs::exists(video.string() + ".part"));
     Probe p = ProbeFile(video);
     EXPECT_TRUE(p.videoCodec == "vp9" || p.videoCodec == "vp8") << p.videoCodec;
     EXPECT_EQ(p.audioCodec, "opus");
-    EXPECT_EQ(p.width, 1280);
-    EXPECT_EQ(p.height, 720);
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 360);
     EXPECT_EQ(p.sampleRate, 48000);
-    EXPECT_EQ(p.videoFrames, 45);
-    EXPECT_NEAR(p.seconds, 0.75, 0.05);
+    EXPECT_EQ(p.videoFrames, 30);
+    EXPECT_NEAR(p.seconds, 0.5, 0.05);
 
     // The raw stream holds the same frames uncompressed: the video's last picture is the
     // stream's last frame within the losses of YUV 4:2:0 and the encoder (a swapped channel
     // or a shifted frame is far off).
     std::vector<uint8_t> frames = ReadAll(raw);
-    const size_t frameBytes = 1280 * 720 * 4;
-    ASSERT_EQ(frames.size(), 45 * frameBytes);
+    const size_t frameBytes = 640 * 360 * 4;
+    ASSERT_EQ(frames.size(), 30 * frameBytes);
     ASSERT_EQ(p.lastFrame.size(), frameBytes);
     double diff = 0;
-    const uint8_t* last = frames.data() + 44 * frameBytes;
+    const uint8_t* last = frames.data() + 29 * frameBytes;
     for (size_t i = 0; i < frameBytes; ++i)
         if (i % 4 != 3) diff += std::abs(static_cast<int>(last[i]) - static_cast<int>(p.lastFrame[i]));
-    EXPECT_LT(diff / (1280 * 720 * 3), 6.0);
+    EXPECT_LT(diff / (640 * 360 * 3), 6.0);
     fs::remove(video);
     fs::remove(raw);
 }
@@ -165,7 +168,14 @@ TEST(Video, AnUnwritablePathIsOneLineAndLeavesNoFile) {
         args.insert(args.end(), output.begin(), output.end());
         std::string err;
         EXPECT_EQ(RunArgs(args, &err), 1) << output[0];
-        EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+        // The run's own warnings (no songs beside the test) aside, one error line says why.
+        std::vector<std::string> errors;
+        std::istringstream lines(err);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("ticles error: ", 0) == 0 || line.rfind("ticles: ", 0) == 0)
+                errors.push_back(line);
+        ASSERT_EQ(errors.size(), 1u) << err;
+        EXPECT_NE(errors[0].find("cannot write"), std::string::npos) << errors[0];
         EXPECT_FALSE(fs::exists(dir));
     }
 }
