@@ -1,5 +1,7 @@
 #include "app/VideoEncoder.h"
 
+#if TICLES_VIDEO
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -486,3 +488,30 @@ const std::string& VideoEncoder::file() const {
 }
 
 }  // namespace app
+
+#else  // built without FFmpeg's encoders: Open refuses
+
+#include "platform/core/Log.h"
+
+namespace app {
+
+struct VideoEncoder::Impl {
+    std::string file;
+};
+
+std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::string& file, const VideoSettings&) {
+    platform::Log::Error("cannot write the video " + file +
+                         ": this build has no video encoder (FFmpeg's libavcodec-dev, libavformat-dev and "
+                         "libswscale-dev were missing; run scripts/deps and build again)");
+    return nullptr;
+}
+VideoEncoder::VideoEncoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VideoEncoder::~VideoEncoder() = default;
+void VideoEncoder::Frame(const platform::Image&, long long) {}
+void VideoEncoder::Audio(const float*, int) {}
+bool VideoEncoder::Finish() { return false; }
+const std::string& VideoEncoder::file() const { return impl_->file; }
+
+}  // namespace app
+
+#endif

@@ -26,7 +26,6 @@ std::unique_ptr<VideoExport> VideoExport::Start(platform::Host& host, const std:
         platform::Log::Error("cannot write the video " + file + ": it records headless runs only");
         return nullptr;
     }
-#if TICLES_VIDEO
     VideoSettings s;
     s.width = renderer->width();
     s.height = renderer->height();
@@ -35,12 +34,6 @@ std::unique_ptr<VideoExport> VideoExport::Start(platform::Host& host, const std:
     auto encoder = VideoEncoder::Open(file, s);
     if (!encoder) return nullptr;
     return std::unique_ptr<VideoExport>(new VideoExport(host, std::move(encoder), fps, frames));
-#else
-    platform::Log::Error("cannot write the video " + file +
-                         ": this build has no video encoder (FFmpeg's libavcodec-dev, libavformat-dev and "
-                         "libswscale-dev were missing; run scripts/deps and build again)");
-    return nullptr;
-#endif
 }
 
 VideoExport::VideoExport(platform::Host& host, std::unique_ptr<VideoEncoder> encoder, int fps,
