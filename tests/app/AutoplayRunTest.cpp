@@ -150,12 +150,12 @@ TEST(AutoplayDeterminism, SameSeedSameGame) {
 }
 
 // "reduce flashing" changes what is drawn, never what happens: the same seed plays the same game
-// with it on or off (seed 11 meets its first spikles, which pulse on the kicks, at frame 2483).
+// with it on or off (within its first minute seed 11 meets spikles, which pulse on the kicks).
 TEST(AutoplayDeterminism, ReducedFlashingPlaysTheSameGame) {
     auto play = [](int reduce) {
         app::HeadlessRun r(11, true);
         r.host().prefs().SetInt("reduce_flashing", reduce);
-        r.Frames(2700);
+        r.Frames(3600);
         return r.host().trace().events();
     };
     const auto on = play(1);
@@ -164,7 +164,7 @@ TEST(AutoplayDeterminism, ReducedFlashingPlaysTheSameGame) {
     for (size_t i = 0; i < on.size(); ++i) ASSERT_EQ(on[i], off[i]) << i;
     int spikles = 0;
     for (const json& e : on) spikles += e.dump().find("\"Spikle\"") != std::string::npos ? 1 : 0;
-    EXPECT_GT(spikles, 0);
+    EXPECT_GT(spikles, 0) << "no spikle in the run: the setting was not put to the test";
 }
 
 // The bot plays run after run; the scene must not grow from one run to the next. Minutes of
