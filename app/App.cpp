@@ -16,8 +16,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/TickPacer.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/FrameSink.h"
 #include "platform/render/Renderer.h"
 #include "app/AutoplayBot.h"
+#include "app/VideoExport.h"
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
 
@@ -95,7 +97,6 @@ int Run(const Options& o) {
         } else if (!(record = platform::WavRecorder::Open(o.audioOut, audio->sampleRate()))) {
             return 1;
         } else {
-            audio->SetSink([&record](const float* s, int n) { record->Write(s, n); });
             stopSignal = 0;
             std::signal(SIGINT, OnStopSignal);
             std::signal(SIGTERM, OnStopSignal);
@@ -140,14 +141,35 @@ int Run(const Options& o) {
         }
         scene::SetScreenshot(host, o.screenshot, shotAt);
     }
+    std::unique_ptr<platform::RawFrameStream> frameStream;
+    if (!o.framesOut.empty()) {
+        if (window || !renderer) {
+            platform::Log::Error("--frames-out draws offscreen only: add --headless");
+            return 1;
+        }
+        if (!(frameStream = platform::RawFrameStream::Open(o.framesOut))) return 1;
+        renderer->AddFrameSink(frameStream.get());
+    }
+    std::unique_ptr<VideoExport> video;
+    if (!o.video.empty()) {
+        if (!(video = VideoExport::Start(host, o.video, kTicksPerSecond, frames))) return 1;
+        stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+    }
+    if (record || video)
+        audio->SetSink([&record, &video](const float* s, int n) {
+            if (record) record->Write(s, n);
+            if (video) video->Audio(s, n);
+        });
     // Display frames: the wall clock in a window (vsync paces it, or a sleep to --fps), else a
     // virtual display at --fps. Each display frame runs the ticks that are due, then draws once;
     // the screenshot's tick is drawn when it runs even if a later tick of its frame follows.
     std::unique_ptr<platform::Clock> display;
     if (window)
         display = std::make_unique<platform::WallClock>();
-    else
-        display = std::make_unique<platform::VirtualClock>(o.fps);
+    else  // every tick is a frame of a video or a frame stream
+        display = std::make_unique<platform::VirtualClock>(video || frameStream ? kTicksPerSecond : o.fps);
     platform::TickPacer pacer(kTicksPerSecond);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
@@ -161,6 +183,7 @@ int Run(const Options& o) {
             host.RunTick();
             ++ran;
             drawn = false;
+            if (video) video->Progress(ran);
             if (host.lastTick() == shotAt && t + 1 < due) {
                 host.Draw();
                 drawn = true;
@@ -179,11 +202,18 @@ int Run(const Options& o) {
     if (song && frames > 0 && frames % kTicksPerSecond != 0) report(frames);
 
     int rc = 0;
-    if (record) {
+    if (frameStream) {
+        renderer->RemoveFrameSink(frameStream.get());
+        if (!frameStream->Close()) rc = 1;
+    }
+    if (record || video) {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
         audio->SetSink(nullptr);
         record.reset();  // the header now states the full length
+        // An interrupted video is finished too: it holds the frames run so far.
+        if (video && !video->Finish(ran)) rc = 1;
+        video.reset();
         if (stopSignal) return 128 + stopSignal;
     }
     // Every output asked for and not written is a failure: one line, exit code 1.
@@ -196,7 +226,8 @@ int Run(const Options& o) {
                                  ": the run stopped before tick " + std::to_string(shotAt));
         rc = 1;
     }
-    if (o.demo) std::printf("%s\n", scene::Summary(host).c_str());
+    // Frames on standard output keep it to themselves.
+    if (o.demo) std::fprintf(o.framesOut == "-" ? stderr : stdout, "%s\n", scene::Summary(host).c_str());
     return rc;
 }
 

@@ -145,6 +145,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "Play this sound file from the first frame and report its position");
     cli.add_option("--audio-out", o.audioOut,
                    "Write everything the mixer produces to a WAV file (headless runs)");
+    cli.add_option("--frames-out", o.framesOut,
+                   "Write every frame as raw RGBA to FILE, - for standard output (headless runs)");
+    cli.add_option("--video", o.video, "Write a WebM video of the run (VP9 and Opus) to FILE (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
     std::string window;
     CLI::Option* windowOption =
@@ -211,7 +214,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (!error.empty()) return fail("--ads-faults \"" + faults + "\": " + error);
     }
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
-    if (o.demo) o.headless = true;
+    // Frames for a stream or a video are drawn offscreen, on the virtual clock.
+    if (o.demo || !o.video.empty() || !o.framesOut.empty()) o.headless = true;
     return {o, 0};
 }
 

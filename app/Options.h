@@ -29,6 +29,8 @@ struct Options {
     std::string scene = "game";  // game | showcase
     std::string playSong;        // a sound file played from the first frame (checks the audio engine)
     std::string audioOut;        // WAV file of everything mixed, in pull mode
+    std::string framesOut;       // raw RGBA of every frame drawn, headless ("-": standard output)
+    std::string video;           // WebM of the run (VP9 and Opus), headless
     bool quiet = false;
     int width = 1280;  // window (or offscreen frame) size in pixels
     int height = 720;

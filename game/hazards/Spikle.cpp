@@ -9,6 +9,7 @@
 #include "game/hero/PowerupGenerator.h"
 #include "game/level/BlockChunk.h"
 #include "game/music/BeatDetection.h"
+#include "game/music/FlashSafety.h"
 #include "platform/core/Host.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -75,8 +76,15 @@ void Spikle::Update() {
         return;
     }
     platform::Transform* visual = Visual();
-    if (BeatDetection::THEKICK == 2 && visual && !platform::Tweens::IsTweening(*visual))
-        platform::Tween::PunchScale(*visual, {s, s, s}, d, v, e);
+    if (BeatDetection::THEKICK == 2 && visual && !platform::Tweens::IsTweening(*visual)) {
+        if (!flash_safety::ReduceFlashing()) {
+            platform::Tween::PunchScale(*visual, {s, s, s}, d, v, e);
+        } else if (platform::Time::time() - lastPunch_ >= calm_gap) {
+            const float c = s * calm_depth;
+            platform::Tween::PunchScale(*visual, {c, c, c}, d, v, e);
+            lastPunch_ = platform::Time::time();
+        }
+    }
     // The very first update always moves on, so a spikle made during a freeze stands at its start.
     if (Frozen() && myTime != 0) return;
     myTime += platform::Time::deltaTime();

@@ -41,6 +41,11 @@ public:
     float d = 0.1f;
     int v = 0;
     float e = 10;
+    // With "reduce flashing" on: a punch at most every `calm_gap` seconds of game time (three a
+    // second: fast kicks otherwise pulse a spikle up to ten times a second) and `calm_depth` of
+    // `s` deep.
+    float calm_gap = 1.0f / 3.0f;
+    float calm_depth = 0.5f;
 
     bool isDead() const { return _isDead; }
     void isDead(bool dead) { _isDead = dead; }
@@ -58,6 +63,7 @@ private:
     platform::Transform* Visual() const;
 
     bool _isDead = false;
+    float lastPunch_ = -1e9f;  // game time of the last punch while flashing is reduced
 };
 
 }  // namespace game

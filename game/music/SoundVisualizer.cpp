@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/music/FlashSafety.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game {
@@ -29,12 +31,17 @@ void SoundVisualizer::Update() {
         tap = &music_;
     }
     tap->GetSpectrumData(spectrum_.data(), static_cast<int>(spectrum_.size()), 0);
+    const bool calm = flash_safety::ReduceFlashing();
+    const float k = calm_time > 0 ? std::min(1.0f, platform::Time::deltaTime() / calm_time) : 1.0f;
     for (size_t i = 0; i < BAR_COUNT; ++i) {
+        // Kept up to date with the setting off too, so that turning it on does not jump.
+        shown_[i] += (spectrum_[i] - shown_[i]) * k;
+        const float value = calm ? shown_[i] : spectrum_[i];
         platform::GameObject* b = bars[i].get();
         if (!b) continue;
-        b->transform().SetLocalScale({1, spectrum_[i] * 40.0f, 1});
+        b->transform().SetLocalScale({1, value * 40.0f, 1});
         if (auto* sprite = b->GetComponent<platform::SpriteRenderer>())
-            sprite->color = HSVtoRGB(spectrum_[i] * colorMultiplyer, s, v, 1);
+            sprite->color = HSVtoRGB(value * colorMultiplyer, s, v, 1);
     }
 }
 

@@ -26,11 +26,16 @@ class SoundVisualizer : public platform::ComponentT<SoundVisualizer> {
     float colorMultiplyer = 1;                                        // 0..10: spectrum value to hue
     float s = 1;                                                      // 0..1: saturation of the bars
     float v = 1;                                                      // 0..1: brightness of the bars
+    // With "reduce flashing" on the bars follow the spectrum through a smoothing of this time
+    // constant (seconds): the bass bins jump from frame to frame, and a bar then flickers in
+    // height and hue; smoothed, a 5 Hz swing keeps a fifth of its depth.
+    float calm_time = 0.15f;
 
   private:
     AudioSourceTap music_;  // the first source of "SoundManager", looked up again while missing
     AudioTap* tap_ = nullptr;
     std::vector<float> spectrum_ = std::vector<float>(1024, 0.0f);
+    std::array<float, BAR_COUNT> shown_{};  // the smoothed values drawn while flashing is reduced
 
   public:
     // --- Hooks ---

@@ -34,6 +34,8 @@ public:
     // Window: shows the frame. Offscreen: nothing left to do.
     void Finish();
     Image Read() const;
+    // The software frame itself, without a copy (null when a GPU renderer draws).
+    const Image* Frame() const { return raster_ ? &raster_->frame() : nullptr; }
 
     bool window() const { return window_ != nullptr; }
     bool vsync() const { return vsync_; }

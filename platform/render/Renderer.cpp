@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/FrameSink.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SortingLayers.h"
 
@@ -42,6 +43,7 @@ struct Renderer::Impl {
     long long screenshotFrame = -1;
     bool screenshotPending = false;
     bool screenshotWritten = false;
+    std::vector<FrameSink*> sinks;
 
     explicit Impl(RendererSettings s) : settings(std::move(s)), text(settings.fontPath) {}
     void WriteScreenshot() {
@@ -126,6 +128,15 @@ void Renderer::RequestScreenshot(std::string file, long long frame) {
 
 Image Renderer::ReadPixels() const { return impl_->backend ? impl_->backend->Read() : Image{}; }
 
+void Renderer::AddFrameSink(FrameSink* sink) {
+    if (sink && std::find(impl_->sinks.begin(), impl_->sinks.end(), sink) == impl_->sinks.end())
+        impl_->sinks.push_back(sink);
+}
+
+void Renderer::RemoveFrameSink(FrameSink* sink) {
+    impl_->sinks.erase(std::remove(impl_->sinks.begin(), impl_->sinks.end(), sink), impl_->sinks.end());
+}
+
 void Renderer::Render(Host& host) {
     if (!impl_->backend) return;
     bool shot = false;
@@ -133,9 +144,14 @@ void Renderer::Render(Host& host) {
         long long f = impl_->screenshotFrame;
         shot = (f >= 0 && host.lastTick() == f) || (f < 0 && host.quitRequested());
     }
-    if (!shot && !impl_->settings.drawEveryFrame && !hasWindow()) return;
+    const bool sinks = !hasWindow() && !impl_->sinks.empty();
+    if (!shot && !sinks && !impl_->settings.drawEveryFrame && !hasWindow()) return;
     DrawScene(host.scene());
     if (shot) impl_->WriteScreenshot();
+    if (sinks) {
+        if (const Image* frame = impl_->backend->Frame())
+            for (FrameSink* sink : impl_->sinks) sink->Frame(*frame, host.time().frameCount);
+    }
     impl_->backend->Finish();
 }
 

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class FrameSink;
 class Host;
 class Scene;
 
@@ -73,6 +74,10 @@ public:
     bool screenshotWritten() const;
     // The last drawn frame (offscreen), or the frame being drawn (window, before present).
     Image ReadPixels() const;
+    // Offscreen: while any sink is added every frame is drawn and handed to each, in the order
+    // added. Sinks are borrowed: remove one before it goes away.
+    void AddFrameSink(FrameSink* sink);
+    void RemoveFrameSink(FrameSink* sink);
 
 private:
     struct Impl;

@@ -149,6 +149,24 @@ TEST(AutoplayDeterminism, SameSeedSameGame) {
     for (size_t i = 0; i < ea.size(); ++i) ASSERT_EQ(ea[i], eb[i]) << i;
 }
 
+// "reduce flashing" changes what is drawn, never what happens: the same seed plays the same game
+// with it on or off (within its first minute seed 11 meets spikles, which pulse on the kicks).
+TEST(AutoplayDeterminism, ReducedFlashingPlaysTheSameGame) {
+    auto play = [](int reduce) {
+        app::HeadlessRun r(11, true);
+        r.host().prefs().SetInt("reduce_flashing", reduce);
+        r.Frames(3600);
+        return r.host().trace().events();
+    };
+    const auto on = play(1);
+    const auto off = play(0);
+    ASSERT_EQ(on.size(), off.size());
+    for (size_t i = 0; i < on.size(); ++i) ASSERT_EQ(on[i], off[i]) << i;
+    int spikles = 0;
+    for (const json& e : on) spikles += e.dump().find("\"Spikle\"") != std::string::npos ? 1 : 0;
+    EXPECT_GT(spikles, 0) << "no spikle in the run: the setting was not put to the test";
+}
+
 // The bot plays run after run; the scene must not grow from one run to the next. Minutes of
 // game time come from TICLES_SOAK_MINUTES (default 6, a few runs; CI soaks 10 under asan, about a
 // minute of wall time; the long soak is 30). Bullets and effects remove themselves when done.

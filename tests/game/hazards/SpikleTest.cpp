@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/hazards/Spikle.h"
 #include "game/hazards/SpiklePath.h"
 #include "game/hero/HeroShield.h"
@@ -124,6 +126,42 @@ TEST_F(SpikleTest, PulsesOnKicksFrozenOrNotButNotWhileAPulseRuns) {
     BeatDetection::THEKICK = 1;
     Frames(1);
     EXPECT_FALSE(platform::Tweens::IsTweening(visual));
+}
+
+// Kicks on every frame for a second: the punches a spikle's visual gets, and how far it swells.
+struct Pulses {
+    int punches = 0;
+    float widest = 0;
+};
+
+// With "reduce flashing" on, at most three punches a second at half depth; off, one whenever
+// the last is over (a punch lasts 0.1 s), as deep as ever. The setting applies from the next
+// kick on.
+TEST_F(SpikleTest, ReducedFlashingPulsesAtMostThreeTimesASecondAtHalfDepth) {
+    Spikle& s = MakeSpikle(ids.spikleStatic, kAway);
+    Frames(1);
+    platform::Transform& visual = *s.transform().GetChild(0);
+    auto second = [&](int reduce) {
+        host.prefs().SetInt("reduce_flashing", reduce);
+        Pulses p;
+        BeatDetection::THEKICK = 2;
+        for (int f = 0; f < 60; ++f) {
+            bool before = platform::Tweens::IsTweening(visual);
+            Frames(1);
+            if (!before && platform::Tweens::IsTweening(visual)) ++p.punches;
+            p.widest = std::max(p.widest, visual.localScale().x);
+        }
+        BeatDetection::THEKICK = 1;
+        Frames(30);  // the last punch ends, and more than the gap passes
+        return p;
+    };
+    Pulses on = second(1);
+    EXPECT_EQ(on.punches, 3);
+    EXPECT_LE(on.widest, 1 + s.s * s.calm_depth + 0.01f);
+    Pulses off = second(0);
+    EXPECT_GE(off.punches, 8);
+    EXPECT_GT(off.widest, 1 + s.s * 0.9f);
+    EXPECT_EQ(second(1).punches, 3);
 }
 
 // Only circling spikles ask for a power-up; it stands at the centre of the circle, in the chunk.

@@ -46,6 +46,7 @@ TEST(SoundVisualizerTest, BarsStandInARowAndFollowTheSpectrum) {
     vis.bar.Reset(&tmpl);
     testing::FakeTap tap;
     vis.SetTap(&tap);
+    host.prefs().SetInt("reduce_flashing", 0);  // the bars as they are drawn with flashing allowed
 
     host.RunFrame();  // silence: flat, red bars
     for (int i = 0; i < SoundVisualizer::BAR_COUNT; ++i) {
@@ -64,6 +65,38 @@ TEST(SoundVisualizerTest, BarsStandInARowAndFollowTheSpectrum) {
     EXPECT_EQ(vis.bars[3]->transform().localScale(), (platform::Vec3{1, 10, 1}));
     ExpectColor(vis.bars[3]->GetComponent<platform::SpriteRenderer>()->color,
                 SoundVisualizer::HSVtoRGB(0.999f, 1, 1, 1), "hue 1");
+}
+
+// With "reduce flashing" on (the default) a bar eases towards a new spectrum value instead of
+// jumping, in height and in hue; turned off, it shows the spectrum at once.
+TEST(SoundVisualizerTest, ReducedFlashingEasesTheBars) {
+    platform::Host host;
+    auto& tmpl = host.scene().CreateTemplate("bar");
+    tmpl.AddComponent<platform::SpriteRenderer>();
+    auto& vis = host.scene().CreateObject("Visualizer").AddComponent<SoundVisualizer>();
+    vis.bar.Reset(&tmpl);
+    testing::FakeTap tap;
+    vis.SetTap(&tap);
+    host.RunFrame();
+
+    tap.spectrum[5] = 0.3f;  // 12 units of height
+    std::vector<float> heights;
+    for (int f = 0; f < 30; ++f) {
+        host.RunFrame();
+        heights.push_back(vis.bars[5]->transform().localScale().y);
+    }
+    // One frame of 1/60 s against a time constant of 0.15 s: a ninth of the way.
+    EXPECT_NEAR(heights[0], 12 * (1.0f / 60) / 0.15f, 0.01f);
+    for (size_t i = 1; i < heights.size(); ++i) EXPECT_GT(heights[i], heights[i - 1]);
+    EXPECT_GT(heights.back(), 12 * 0.95f);  // half a second is over three time constants
+    EXPECT_LT(heights.back(), 12.0f);
+    ExpectColor(vis.bars[5]->GetComponent<platform::SpriteRenderer>()->color,
+                SoundVisualizer::HSVtoRGB(heights.back() / 40 * vis.colorMultiplyer, 1, 1, 1), "hue follows");
+
+    tap.spectrum[5] = 0;
+    host.prefs().SetInt("reduce_flashing", 0);
+    host.RunFrame();
+    EXPECT_EQ(vis.bars[5]->transform().localScale().y, 0.0f);
 }
 
 }  // namespace

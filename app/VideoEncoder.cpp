@@ -1,0 +1,517 @@
+#include "app/VideoEncoder.h"
+
+#if TICLES_VIDEO
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/core/Log.h"
+
+namespace app {
+
+namespace {
+
+// Each segment starts with a key frame (also what a player seeks to). Half a second keeps the
+// frames waiting in the lanes' queues under 200 MB.
+constexpr double kSegmentSeconds = 0.5;
+constexpr int kMaxLanes = 4;
+// Video bit rate: the game's flat colours and particles stay clean at this rate at 720p.
+constexpr int64_t kVideoBitRate = 6'000'000;
+constexpr int64_t kAudioBitRate = 160'000;
+
+std::string AvError(int code) {
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buf, sizeof buf);
+    return buf;
+}
+
+struct PacketList {
+    std::vector<AVPacket*> packets;
+    PacketList() = default;
+    PacketList(const PacketList&) = delete;
+    PacketList& operator=(const PacketList&) = delete;
+    PacketList(PacketList&& o) noexcept : packets(std::move(o.packets)) {}
+    PacketList& operator=(PacketList&& o) noexcept {
+        packets.swap(o.packets);  // `o` frees what this held
+        return *this;
+    }
+    ~PacketList() {
+        for (AVPacket*& p : packets) av_packet_free(&p);
+    }
+};
+
+// One encoder with its own thread, taking whole segments.
+struct Lane {
+    AVCodecContext* enc = nullptr;
+    std::deque<AVFrame*> frames;  // converted frames waiting, in order; null ends a segment
+    std::thread thread;
+    ~Lane() {
+        for (AVFrame*& f : frames) av_frame_free(&f);
+        avcodec_free_context(&enc);
+    }
+};
+
+}  // namespace
+
+struct VideoEncoder::Impl {
+    VideoSettings s;
+    std::string file, part;
+    int segmentFrames = 30;
+    AVFormatContext* fmt = nullptr;
+    AVCodecContext* aenc = nullptr;
+    AVStream* vstream = nullptr;
+    AVStream* astream = nullptr;
+    SwsContext* sws = nullptr;
+    AVFrame* aframe = nullptr;
+    AVAudioFifo* fifo = nullptr;
+    std::vector<std::unique_ptr<Lane>> lanes;
+    int64_t framesIn = 0, audioPts = 0;
+    bool finished = false;
+
+    // Shared by the game's thread, the lanes and the writer; `changed` wakes all of them.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<float>> audio;  // for the writer
+    std::map<int64_t, PacketList> done;    // finished segments by index, for the writer
+    int64_t segmentsQueued = 0;            // segments closed by the game's thread
+    int64_t segmentsWritten = 0;
+    bool closing = false;
+    bool lanesDone = false;  // every lane has ended
+    std::string error;       // the first failure
+    std::thread writer;
+
+    ~Impl() {
+        Stop();
+        if (fmt && fmt->pb) avio_closep(&fmt->pb);
+        avformat_free_context(fmt);
+        lanes.clear();
+        avcodec_free_context(&aenc);
+        sws_freeContext(sws);
+        av_frame_free(&aframe);
+        if (fifo) av_audio_fifo_free(fifo);
+        if (!finished && !part.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+        }
+    }
+
+    // Ends every thread: the lanes finish their queues, the writer writes what is done.
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            closing = true;
+        }
+        changed.notify_all();
+        for (auto& lane : lanes)
+            if (lane->thread.joinable()) lane->thread.join();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            lanesDone = true;
+        }
+        changed.notify_all();
+        if (writer.joinable()) writer.join();
+    }
+
+    bool Fail(const std::string& why) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (error.empty()) error = why;
+        }
+        changed.notify_all();  // whoever waits for room or work stops waiting
+        return false;
+    }
+    bool Failed() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !error.empty();
+    }
+
+    AVCodecContext* OpenVideo(const AVCodec* codec, int threads, std::string& why) {
+        AVCodecContext* c = avcodec_alloc_context3(codec);
+        c->width = s.width;
+        c->height = s.height;
+        c->pix_fmt = AV_PIX_FMT_YUV420P;
+        c->time_base = AVRational{1, s.fps};
+        c->framerate = AVRational{s.fps, 1};
+        c->gop_size = segmentFrames;  // the segments force theirs; no others in between
+        c->bit_rate = kVideoBitRate;
+        c->thread_count = threads;
+        // swscale's RGB to YUV uses the BT.601 matrix in the limited range: say so in the file.
+        c->colorspace = AVCOL_SPC_SMPTE170M;
+        c->color_range = AVCOL_RANGE_MPEG;
+        if (fmt->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // Real-time settings, and no look-ahead: each frame gives its packet at once, so a
+        // segment is complete when its last frame is encoded.
+        av_opt_set(c->priv_data, "deadline", "realtime", 0);
+        av_opt_set_int(c->priv_data, "cpu-used", 8, 0);
+        av_opt_set_int(c->priv_data, "lag-in-frames", 0, 0);
+        av_opt_set_int(c->priv_data, "auto-alt-ref", 0, 0);
+        av_opt_set_int(c->priv_data, "row-mt", 1, 0);
+        av_opt_set_int(c->priv_data, "tile-columns", 2, 0);
+        int rc = avcodec_open2(c, codec, nullptr);
+        if (rc < 0) {
+            why = std::string("cannot start the ") + codec->name + " encoder: " + AvError(rc);
+            avcodec_free_context(&c);
+        }
+        return c;
+    }
+
+    bool Setup() {
+        segmentFrames = std::max(1, static_cast<int>(s.fps * kSegmentSeconds + 0.5));
+        int rc = avformat_alloc_output_context2(&fmt, nullptr, "webm", nullptr);
+        if (rc < 0 || !fmt) return Fail("this FFmpeg cannot write WebM: " + AvError(rc));
+
+        const AVCodec* vcodec = avcodec_find_encoder_by_name("libvpx-vp9");
+        if (!vcodec) vcodec = avcodec_find_encoder_by_name("libvpx");
+        if (!vcodec) return Fail("this FFmpeg has no VP9 or VP8 encoder (libvpx)");
+        const AVCodec* acodec = avcodec_find_encoder_by_name("libopus");
+        if (!acodec) return Fail("this FFmpeg has no Opus encoder (libopus)");
+
+        // Lanes of three threads each: VP9's row threads help little beyond that at 720p.
+        int cores =
+            s.threads > 0 ? s.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        int laneCount = std::clamp(cores / 3, 1, kMaxLanes);
+        for (int i = 0; i < laneCount; ++i) {
+            std::string why;
+            auto lane = std::make_unique<Lane>();
+            lane->enc = OpenVideo(vcodec, std::max(1, cores / laneCount), why);
+            if (!lane->enc) return Fail(why);
+            lanes.push_back(std::move(lane));
+        }
+
+        aenc = avcodec_alloc_context3(acodec);
+        aenc->sample_rate = s.sampleRate;
+        aenc->sample_fmt = AV_SAMPLE_FMT_FLT;
+        av_channel_layout_default(&aenc->ch_layout, 2);
+        aenc->bit_rate = kAudioBitRate;
+        aenc->time_base = AVRational{1, s.sampleRate};
+        if (fmt->oformat->flags & AVFMT_GLOBALHEADER) aenc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if ((rc = avcodec_open2(aenc, acodec, nullptr)) < 0)
+            return Fail("cannot start the Opus encoder at " + std::to_string(s.sampleRate) +
+                        " Hz: " + AvError(rc));
+
+        vstream = avformat_new_stream(fmt, nullptr);
+        astream = avformat_new_stream(fmt, nullptr);
+        if (!vstream || !astream) return Fail("out of memory");
+        avcodec_parameters_from_context(vstream->codecpar, lanes[0]->enc);
+        avcodec_parameters_from_context(astream->codecpar, aenc);
+        vstream->time_base = lanes[0]->enc->time_base;
+        vstream->avg_frame_rate = lanes[0]->enc->framerate;
+        astream->time_base = aenc->time_base;
+
+        sws = sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height, AV_PIX_FMT_YUV420P,
+                             SWS_BILINEAR, nullptr, nullptr, nullptr);
+        aframe = av_frame_alloc();
+        fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLT, 2, aenc->frame_size > 0 ? aenc->frame_size * 4 : 4096);
+        if (!sws || !aframe || !fifo) return Fail("out of memory");
+
+        if ((rc = avio_open(&fmt->pb, part.c_str(), AVIO_FLAG_WRITE)) < 0)
+            return Fail("cannot write " + part + ": " + AvError(rc));
+        if ((rc = avformat_write_header(fmt, nullptr)) < 0)
+            return Fail("cannot write " + part + ": " + AvError(rc));
+        return true;
+    }
+
+    // --- The lanes ---
+
+    // Sends one frame (null: the end) and collects the packets it gives.
+    bool EncodeInto(AVCodecContext* enc, AVFrame* frame, PacketList& out) {
+        int rc = avcodec_send_frame(enc, frame);
+        if (rc < 0) return Fail(std::string(enc->codec->name) + " refused a frame: " + AvError(rc));
+        for (;;) {
+            AVPacket* p = av_packet_alloc();
+            if (!p) return Fail("out of memory");
+            rc = avcodec_receive_packet(enc, p);
+            if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) {
+                av_packet_free(&p);
+                return true;
+            }
+            if (rc < 0) {
+                av_packet_free(&p);
+                return Fail(std::string(enc->codec->name) + " failed: " + AvError(rc));
+            }
+            out.packets.push_back(p);
+        }
+    }
+
+    void RunLane(Lane& lane, int index) {
+        int64_t segment = index;
+        PacketList packets;
+        for (;;) {
+            AVFrame* frame = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return !lane.frames.empty() || closing; });
+                if (lane.frames.empty()) break;
+                frame = lane.frames.front();
+                lane.frames.pop_front();
+            }
+            changed.notify_all();  // room for the game's thread
+            bool ok = !Failed();
+            if (frame) {
+                if (ok) EncodeInto(lane.enc, frame, packets);
+                av_frame_free(&frame);
+                continue;
+            }
+            // The end of a segment: hand its packets to the writer.
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done.emplace(segment, std::move(packets));
+            }
+            changed.notify_all();
+            packets = PacketList();
+            segment += static_cast<int64_t>(lanes.size());
+        }
+    }
+
+    // --- The writer ---
+
+    bool Write(AVPacket* p, AVCodecContext* enc, AVStream* stream) {
+        av_packet_rescale_ts(p, enc->time_base, stream->time_base);
+        p->stream_index = stream->index;
+        int rc = av_interleaved_write_frame(fmt, p);
+        if (rc < 0) return Fail("cannot write " + part + ": " + AvError(rc));
+        return true;
+    }
+
+    bool EncodeAudio(AVFrame* frame) {
+        PacketList packets;
+        if (!EncodeInto(aenc, frame, packets)) return false;
+        for (AVPacket* p : packets.packets)
+            if (!Write(p, aenc, astream)) return false;
+        return true;
+    }
+
+    // Encodes whole Opus frames from the queue; `flush` pads the last partial one with silence.
+    bool DrainAudio(bool flush) {
+        const int n = aenc->frame_size > 0 ? aenc->frame_size : 960;
+        while (av_audio_fifo_size(fifo) >= n || (flush && av_audio_fifo_size(fifo) > 0)) {
+            av_frame_unref(aframe);
+            aframe->format = AV_SAMPLE_FMT_FLT;
+            aframe->nb_samples = n;
+            aframe->sample_rate = s.sampleRate;
+            av_channel_layout_default(&aframe->ch_layout, 2);
+            if (av_frame_get_buffer(aframe, 0) < 0) return Fail("out of memory");
+            int got = av_audio_fifo_read(fifo, reinterpret_cast<void**>(aframe->data), n);
+            if (got < n)
+                std::memset(aframe->data[0] + got * 2 * sizeof(float), 0, (n - got) * 2 * sizeof(float));
+            aframe->pts = audioPts;
+            audioPts += n;
+            if (!EncodeAudio(aframe)) return false;
+        }
+        return true;
+    }
+
+    void RunWriter() {
+        bool ok = true;
+        for (;;) {
+            std::vector<float> samples;
+            PacketList segment;
+            bool haveSamples = false, haveSegment = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                auto ready = [&] { return !audio.empty() || done.count(segmentsWritten) > 0; };
+                changed.wait(lock, [&] { return ready() || (closing && lanesDone); });
+                if (!audio.empty()) {
+                    samples = std::move(audio.front());
+                    audio.pop_front();
+                    haveSamples = true;
+                } else if (auto it = done.find(segmentsWritten); it != done.end()) {
+                    segment = std::move(it->second);
+                    done.erase(it);
+                    ++segmentsWritten;
+                    haveSegment = true;
+                } else {
+                    break;  // closing, and nothing more will come
+                }
+            }
+            changed.notify_all();
+            ok = ok && !Failed();
+            if (!ok) continue;  // after a failure the rest is dropped: the file will be removed
+            if (haveSamples) {
+                void* data[1] = {samples.data()};
+                int frames = static_cast<int>(samples.size() / 2);
+                if (av_audio_fifo_write(fifo, data, frames) < frames) ok = Fail("out of memory");
+                if (ok) ok = DrainAudio(false);
+            } else if (haveSegment) {
+                for (AVPacket* p : segment.packets)
+                    if (ok) ok = Write(p, lanes[0]->enc, vstream);
+            }
+        }
+        if (ok && !Failed()) ok = DrainAudio(true) && EncodeAudio(nullptr);
+    }
+
+    // --- The game's thread ---
+
+    void Queue(AVFrame* frame) {
+        Lane& lane =
+            *lanes[static_cast<size_t>((framesIn / segmentFrames) % static_cast<int64_t>(lanes.size()))];
+        bool last = (framesIn + 1) % segmentFrames == 0;
+        std::unique_lock<std::mutex> lock(mutex);
+        // A lane holds at most one segment and its end mark beyond the one it encodes.
+        changed.wait(lock, [&] {
+            return lane.frames.size() < static_cast<size_t>(segmentFrames) + 1 || !error.empty();
+        });
+        if (!error.empty()) {
+            av_frame_free(&frame);
+            return;
+        }
+        lane.frames.push_back(frame);
+        if (last) {
+            lane.frames.push_back(nullptr);
+            ++segmentsQueued;
+        }
+        ++framesIn;
+        lock.unlock();
+        changed.notify_all();
+    }
+
+    // The last, partial segment ends too.
+    void CloseSegment() {
+        if (framesIn % segmentFrames == 0) return;
+        Lane& lane =
+            *lanes[static_cast<size_t>((framesIn / segmentFrames) % static_cast<int64_t>(lanes.size()))];
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            lane.frames.push_back(nullptr);
+            ++segmentsQueued;
+            framesIn += segmentFrames - framesIn % segmentFrames;
+        }
+        changed.notify_all();
+    }
+};
+
+std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::string& file, const VideoSettings& settings) {
+    auto impl = std::make_unique<Impl>();
+    impl->s = settings;
+    impl->file = file;
+    impl->part = file + ".part";
+    av_log_set_level(AV_LOG_ERROR);
+    if (settings.width % 2 || settings.height % 2) {
+        platform::Log::Error("cannot write the video " + file + ": the frame size must be even, not " +
+                             std::to_string(settings.width) + "x" + std::to_string(settings.height));
+        return nullptr;
+    }
+    if (!impl->Setup()) {
+        platform::Log::Error("cannot write the video " + file + ": " + impl->error);
+        return nullptr;
+    }
+    Impl* p = impl.get();
+    for (size_t i = 0; i < p->lanes.size(); ++i)
+        p->lanes[i]->thread = std::thread([p, i] { p->RunLane(*p->lanes[i], static_cast<int>(i)); });
+    p->writer = std::thread([p] { p->RunWriter(); });
+    return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(impl)));
+}
+
+VideoEncoder::VideoEncoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VideoEncoder::~VideoEncoder() = default;
+
+void VideoEncoder::Frame(const platform::Image& image, long long) {
+    Impl& m = *impl_;
+    if (image.width != m.s.width || image.height != m.s.height) {
+        m.Fail("a frame of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+               " in a video of " + std::to_string(m.s.width) + "x" + std::to_string(m.s.height));
+        return;
+    }
+    if (m.Failed()) return;
+    AVFrame* frame = av_frame_alloc();
+    if (frame) {
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = m.s.width;
+        frame->height = m.s.height;
+    }
+    if (!frame || av_frame_get_buffer(frame, 0) < 0) {
+        av_frame_free(&frame);
+        m.Fail("out of memory");
+        return;
+    }
+    const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(image.pixels.data())};
+    const int stride[1] = {m.s.width * 4};
+    sws_scale(m.sws, src, stride, 0, m.s.height, frame->data, frame->linesize);
+    frame->pts = m.framesIn;
+    // Each segment starts with a key frame, so that it decodes on its own.
+    if (m.framesIn % m.segmentFrames == 0) frame->pict_type = AV_PICTURE_TYPE_I;
+    m.Queue(frame);
+}
+
+void VideoEncoder::Audio(const float* interleaved, int frames) {
+    Impl& m = *impl_;
+    {
+        std::lock_guard<std::mutex> lock(m.mutex);
+        if (!m.error.empty()) return;
+        m.audio.emplace_back(interleaved, interleaved + static_cast<size_t>(frames) * 2);
+    }
+    m.changed.notify_all();
+}
+
+bool VideoEncoder::Finish() {
+    Impl& m = *impl_;
+    if (m.finished) return true;
+    m.CloseSegment();
+    m.Stop();
+    int rc = 0;
+    if (m.error.empty() && m.segmentsWritten != m.segmentsQueued)
+        m.error = "a segment of the video went missing";
+    if (m.error.empty() && (rc = av_write_trailer(m.fmt)) < 0)
+        m.error = "cannot write " + m.part + ": " + AvError(rc);
+    if (m.error.empty() && (rc = avio_closep(&m.fmt->pb)) < 0)
+        m.error = "cannot write " + m.part + ": " + AvError(rc);
+    if (m.error.empty()) {
+        std::error_code ec;
+        std::filesystem::rename(m.part, m.file, ec);
+        if (ec) m.error = "cannot name it " + m.file + ": " + ec.message();
+    }
+    if (!m.error.empty()) {
+        platform::Log::Error("no video written to " + m.file + ": " + m.error);
+        return false;  // the destructor removes the .part file
+    }
+    m.finished = true;
+    return true;
+}
+
+const std::string& VideoEncoder::file() const {
+    return impl_->file;
+}
+
+}  // namespace app
+
+#else  // built without FFmpeg's encoders: Open refuses
+
+#include "platform/core/Log.h"
+
+namespace app {
+
+struct VideoEncoder::Impl {
+    std::string file;
+};
+
+std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::string& file, const VideoSettings&) {
+    platform::Log::Error("cannot write the video " + file +
+                         ": this build has no video encoder (FFmpeg's libavcodec-dev, libavformat-dev and "
+                         "libswscale-dev were missing; run scripts/deps and build again)");
+    return nullptr;
+}
+VideoEncoder::VideoEncoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VideoEncoder::~VideoEncoder() = default;
+void VideoEncoder::Frame(const platform::Image&, long long) {}
+void VideoEncoder::Audio(const float*, int) {}
+bool VideoEncoder::Finish() { return false; }
+const std::string& VideoEncoder::file() const { return impl_->file; }
+
+}  // namespace app
+
+#endif
