@@ -16,6 +16,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
 #include "app/AutoplayBot.h"
+#include "app/ReplaySession.h"
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
 
@@ -53,12 +54,17 @@ int Run(const Options& o) {
         headless = true;
     }
 
+    ReplaySession replays(o);
+    if (!replays.Load()) return 2;
+
     platform::HostConfig cfg;
     cfg.fps = o.fps;
     cfg.seed = o.seed;
     cfg.virtualClock = headless;
     if (!o.prefsInMemory) cfg.prefsFile = o.prefs.empty() ? platform::Prefs::DefaultPath() : std::filesystem::path(o.prefs);
+    replays.ConfigureHost(cfg);
     platform::Host host(cfg);
+    replays.HostReady(host);
     if (!o.trace.empty() && !host.trace().Open(o.trace)) return 1;
 
     auto& input = host.AddService<platform::ScriptedInput>();
@@ -78,10 +84,12 @@ int Run(const Options& o) {
     setup.ads.network.showFailRate = o.adsFaults.show;
     setup.ads.network.noFillRate = o.adsFaults.nofill;
     setup.ads.network.seed = o.adsFaults.seed.value_or(o.seed);
+    replays.ConfigureSetup(setup);
     scene::Install(host, setup);
     AutoplayBot bot(o.autoplayMode == "novice" ? BotSettings::Novice(o.seed) : BotSettings{});
     if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
+    if (!replays.CheckSong(host)) return 2;
 
     // --audio-out and --play-song: hear (or record) a song through the engine.
     auto* audio = host.GetService<platform::AudioEngine>();
@@ -122,7 +130,7 @@ int Run(const Options& o) {
 
     auto* renderer = host.GetService<platform::Renderer>();
     bool window = renderer && renderer->hasWindow();
-    long long frames = o.frames;
+    long long frames = replays.Frames(o.frames);
     // Without a window there is no way to stop a run but its length.
     if (frames < 0 && !window) frames = o.demo ? kDemoFrames : kDefaultHeadlessFrames;
     long long shotAt = -1;
@@ -153,6 +161,7 @@ int Run(const Options& o) {
             next = now;  // fell behind: do not rush to catch up
     }
     if (song && frames > 0 && frames % o.fps != 0) report(frames);
+    replays.Finish(host);
 
     int rc = 0;
     if (record) {

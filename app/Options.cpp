@@ -132,6 +132,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_option("--audio-out", o.audioOut,
                    "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    cli.add_option("--record", o.record, "Write this session's replay to FILE");
+    cli.add_option("--replay", o.replay, "Play the replay FILE (in a window, or with --headless)");
     std::string window;
     CLI::Option* windowOption =
         cli.add_option("--window", window, "Window or frame size in pixels: WxH (default 1280x720)");
@@ -197,6 +199,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (!error.empty()) return fail("--ads-faults \"" + faults + "\": " + error);
     }
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
+    if (!o.replay.empty()) {
+        // A replay brings its own input, seed and settings.
+        const char* own[] = {"--touch-at", "--click", "--autoplay", "--demo", "--record", "--seed", "--fps", "--window",
+                             "--ads", "--ads-faults", "--music", "--prefs", "--no-prefs", "--scene"};
+        for (const char* name : own)
+            if (cli.count(name) > 0) return fail(std::string(name) + " cannot be combined with --replay");
+    }
     if (o.demo) o.headless = true;
     return {o, 0};
 }

@@ -30,6 +30,8 @@ struct Options {
     std::string playSong;        // a sound file played from the first frame (checks the audio engine)
     std::string audioOut;        // WAV file of everything mixed, in pull mode
     bool quiet = false;
+    std::string record;  // write this session's replay to FILE
+    std::string replay;  // play this replay FILE instead of the player's input
     int width = 1280;  // window (or offscreen frame) size in pixels
     int height = 720;
     std::string ads = "sim";  // off | sim: the simulated ad network
