@@ -90,6 +90,7 @@ int Run(const Options& o) {
     if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
     if (!replays.CheckSong(host)) return 2;
+    replays.Started(host);
 
     // --audio-out and --play-song: hear (or record) a song through the engine.
     auto* audio = host.GetService<platform::AudioEngine>();
@@ -130,7 +131,7 @@ int Run(const Options& o) {
 
     auto* renderer = host.GetService<platform::Renderer>();
     bool window = renderer && renderer->hasWindow();
-    long long frames = replays.Frames(o.frames);
+    long long frames = replays.Frames(o.frames, window);
     // Without a window there is no way to stop a run but its length.
     if (frames < 0 && !window) frames = o.demo ? kDemoFrames : kDefaultHeadlessFrames;
     long long shotAt = -1;
@@ -150,9 +151,11 @@ int Run(const Options& o) {
     auto next = Clock::now();
     long long ran = 0;
     for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested() && !stopSignal; ++i, ran = i) {
+        replays.BeforeFrame(host);
         host.RunFrame();
+        replays.AfterFrame(host);
         if (song && (i + 1) % o.fps == 0) report(i + 1);
-        if (!window || renderer->vsync()) continue;
+        if (!window || renderer->vsync() || replays.Hurrying(host)) continue;
         next += period;
         auto now = Clock::now();
         if (next > now)

@@ -1,14 +1,28 @@
 #include "app/ReplaySession.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "app/ReplayTap.h"
+#include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Renderer.h"
 #include "scene/GameScene.h"
 
 namespace app {
+
+namespace {
+// A replay in a window holds its last picture (the game-over screen) this long before it closes.
+constexpr long long kHoldTicks = 180;
+}  // namespace
 
 bool ReplaySession::WritesPlayerReplays(const Options& o) {
     if (!o.replay.empty() || o.prefsInMemory) return false;
@@ -116,17 +130,87 @@ bool ReplaySession::CheckSong(platform::Host& host) {
     return false;
 }
 
-long long ReplaySession::Frames(long long requested) const {
-    if (!replay_ || requested >= 0) return requested;
-    return replay_->ticks;
+void ReplaySession::Started(platform::Host& host) {
+    // A replay's own presses of the button do nothing: what it shows is already decided.
+    game::GuiManager::onWatchReplay.Subscribe([this] {
+        if (!replay_) watchAsked_ = true;
+    });
 }
 
-bool ReplaySession::Finished(platform::Host& host) const {
-    return player_ && player_->done(host);
+long long ReplaySession::Frames(long long requested, bool window) const {
+    if (!replay_ || requested >= 0) return requested;
+    return replay_->ticks + (window ? kHoldTicks : 0);
+}
+
+void ReplaySession::BeforeFrame(platform::Host& host) {
+    if (!replay_) return;
+    if (auto* renderer = host.GetService<platform::Renderer>())
+        renderer->SetSkipDrawing(host.time().frameCount < replay_->runStart);
+}
+
+bool ReplaySession::Hurrying(platform::Host& host) const {
+    return replay_ && host.time().frameCount < replay_->runStart;
+}
+
+void ReplaySession::AfterFrame(platform::Host& host) {
+    ReapWatch(false);
+    if (!watchAsked_) return;
+    watchAsked_ = false;
+    if (watchPid_ > 0) return;  // one at a time
+    Watch(host);
+}
+
+void ReplaySession::Watch(platform::Host& host) {
+    const Replay* run = recorder_ && recorder_->lastRun() ? &*recorder_->lastRun() : nullptr;
+    if (!run) {
+        platform::Log::Warning("no replay of this run to watch");
+        return;
+    }
+    std::string file = (std::filesystem::temp_directory_path() / "ticles-watch-XXXXXX.json").string();
+    int fd = ::mkstemps(file.data(), 5);
+    if (fd < 0) {
+        platform::Log::Warning("cannot watch the replay: no temporary file (" +
+                               std::string(std::strerror(errno)) + ")");
+        return;
+    }
+    ::close(fd);
+    if (!SaveReplay(file, *run)) {
+        ::unlink(file.c_str());
+        return;
+    }
+    // The replay plays in a game of its own, so that this one keeps its state and its window.
+    std::error_code ec;
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    const auto* renderer = host.GetService<platform::Renderer>();
+    std::vector<std::string> args = {"ticles", "--replay", file, "--quiet"};
+    if (!renderer || !renderer->hasWindow()) args.push_back("--headless");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int rc = ec ? ENOENT : ::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        platform::Log::Warning("cannot watch the replay: " + std::string(std::strerror(rc)));
+        ::unlink(file.c_str());
+        return;
+    }
+    watchPid_ = pid;
+    watchFile_ = file;
+}
+
+void ReplaySession::ReapWatch(bool wait) {
+    if (watchPid_ <= 0) return;
+    int status = 0;
+    if (::waitpid(watchPid_, &status, wait ? 0 : WNOHANG) == 0) return;
+    watchPid_ = -1;
+    ::unlink(watchFile_.c_str());
+    watchFile_.clear();
 }
 
 void ReplaySession::Finish(platform::Host& host) {
     if (recorder_) recorder_->Finish(host);
+    // A watch still playing keeps its window and its file: it may not have read it yet.
+    ReapWatch(false);
 }
 
 }  // namespace app

@@ -41,9 +41,17 @@ public:
     // After the first scene load: the replay's song must be the one this game has. False when
     // it is not (one line; exit 2).
     bool CheckSong(platform::Host& host);
-    // Frames to run: a replay plays its ticks unless --frames says otherwise.
-    long long Frames(long long requested) const;
-    bool Finished(platform::Host& host) const;
+    // After the first scene load: the game-over screen's "watch replay" is wired.
+    void Started(platform::Host& host);
+    // Frames to run: a replay plays its ticks unless --frames says otherwise; in a window it
+    // then holds the last picture a moment.
+    long long Frames(long long requested, bool window) const;
+    // Around each frame: a replay runs ahead to its run without drawing; a watch asked for
+    // on the game-over screen starts here.
+    void BeforeFrame(platform::Host& host);
+    void AfterFrame(platform::Host& host);
+    // The replay is running ahead: the frame loop does not wait for the display.
+    bool Hurrying(platform::Host& host) const;
     // When the game stops: what is left is written.
     void Finish(platform::Host& host);
 
@@ -57,6 +65,11 @@ private:
     Replay header_;
     ReplayRecorder* recorder_ = nullptr;
     ReplayPlayer* player_ = nullptr;
+    bool watchAsked_ = false;
+    int watchPid_ = -1;      // the game playing the replay in its own window
+    std::string watchFile_;  // the replay it plays, removed when it ends
+    void Watch(platform::Host& host);
+    void ReapWatch(bool wait);
 };
 
 }  // namespace app

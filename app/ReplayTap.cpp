@@ -136,8 +136,4 @@ void ReplayPlayer::FrameBegin(platform::Host& host) {
                   position_.y * static_cast<float>(h) / static_cast<float>(replay_.height)};
 }
 
-bool ReplayPlayer::done(platform::Host& host) const {
-    return host.time().frameCount >= replay_.ticks;
-}
-
 }  // namespace app

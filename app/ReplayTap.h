@@ -51,8 +51,6 @@ public:
     explicit ReplayPlayer(const Replay& replay);
 
     void FrameBegin(platform::Host& host) override;
-    // Every recorded tick has been played.
-    bool done(platform::Host& host) const;
 
 private:
     Replay replay_;

@@ -133,7 +133,7 @@ void Renderer::Render(Host& host) {
         long long f = impl_->screenshotFrame;
         shot = (f >= 0 && host.time().frameCount == f) || (f < 0 && host.quitRequested());
     }
-    if (!shot && !impl_->settings.drawEveryFrame && !hasWindow()) return;
+    if (!shot && (skipDrawing_ || (!impl_->settings.drawEveryFrame && !hasWindow()))) return;
     DrawScene(host.scene());
     if (shot) impl_->WriteScreenshot();
     impl_->backend->Finish();
