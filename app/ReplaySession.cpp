@@ -49,6 +49,8 @@ void ReplaySession::ConfigureHost(platform::HostConfig& cfg) const {
     if (!replay_) return;
     cfg.seed = replay_->seed;
     cfg.fps = replay_->fps;
+    // Each tick advances exactly as in the recording's headless run, window or not.
+    cfg.virtualClock = true;
     cfg.prefsFile.clear();  // a replay never touches the player's preferences
 }
 
@@ -183,7 +185,8 @@ void ReplaySession::Watch(platform::Host& host) {
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     const auto* renderer = host.GetService<platform::Renderer>();
     std::vector<std::string> args = {"ticles", "--replay", file, "--quiet"};
-    if (!renderer || !renderer->hasWindow()) args.push_back("--headless");
+    watchHeadless_ = !renderer || !renderer->hasWindow();
+    if (watchHeadless_) args.push_back("--headless");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -203,14 +206,20 @@ void ReplaySession::ReapWatch(bool wait) {
     int status = 0;
     if (::waitpid(watchPid_, &status, wait ? 0 : WNOHANG) == 0) return;
     watchPid_ = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        platform::Log::Warning(
+            "the replay of the run could not be played (" +
+            (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("killed")) +
+            ")");
     ::unlink(watchFile_.c_str());
     watchFile_.clear();
 }
 
 void ReplaySession::Finish(platform::Host& host) {
     if (recorder_) recorder_->Finish(host);
-    // A watch still playing keeps its window and its file: it may not have read it yet.
-    ReapWatch(false);
+    // A headless watch ends by itself soon: it is waited for. One in a window keeps its window
+    // and its file (it may not have read it yet).
+    ReapWatch(watchHeadless_);
 }
 
 }  // namespace app

@@ -68,6 +68,7 @@ private:
     bool watchAsked_ = false;
     int watchPid_ = -1;      // the game playing the replay in its own window
     std::string watchFile_;  // the replay it plays, removed when it ends
+    bool watchHeadless_ = false;
     void Watch(platform::Host& host);
     void ReapWatch(bool wait);
 };

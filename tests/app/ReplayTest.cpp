@@ -177,6 +177,29 @@ TEST_F(ReplayTest, ReplaysThatCannotBePlayedAreRefusedInOneLine) {
     EXPECT_EQ(Lines(err), 1) << err;
 }
 
+// The game-over screen's "watch replay" plays the run just lost in a game of its own (here a
+// headless one, which the session waits for at its end), from a temporary file it then removes.
+TEST_F(ReplayTest, WatchingTheRunJustLostPlaysItInAGameOfItsOwn) {
+    ASSERT_EQ(recordRc_, 0);
+    const fs::path game = fs::path(TICLES_BINARY_DIR) / "ticles";
+    const fs::path tmp = dir_ / "tmp";
+    fs::create_directories(tmp);
+    Write(dir_ / "watch-prefs.json", R"({"lives": 2})");
+    const std::string cmd = "TMPDIR='" + tmp.string() + "' '" + game.string() +
+                            "' --headless --seed 5 --frames 1500 --ads off --prefs '" +
+                            (dir_ / "watch-prefs.json").string() +
+                            "' --click btnPortadaPlay@60 --touch-at 120 --click btn-continue-spend@1200 "
+                            "--touch-at 1260 --click btn-go-watch@1470 --trace '" +
+                            (dir_ / "watch.jsonl").string() + "' 2>'" + (dir_ / "watch.err").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir_ / "watch.err");
+    EXPECT_EQ(Slurp(dir_ / "watch.err"), "");  // the watch played to its end: no line about it
+    EXPECT_TRUE(Files(tmp).empty());
+    // Pressing the button changes nothing in the session itself.
+    const std::string watched = Slurp(dir_ / "watch.jsonl");
+    ASSERT_NE(watched.find(R"("id":"btn-go-watch")"), std::string::npos);
+    EXPECT_EQ(TraceUpTo(watched, 1469), TraceUpTo(Slurp(dir_ / "rec.jsonl"), 1469));
+}
+
 app::Replay Scored(int score, long long writtenAt) {
     app::Replay r;
     r.score = score;
