@@ -105,7 +105,6 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
                          {"show", setup.ads.network.showFailRate},
                          {"nofill", setup.ads.network.noFillRate},
                          {"seed", setup.ads.network.seed}};
-    for (const auto& [id, frame] : o_.clicks) header_.clicks.emplace_back(frame, id);
     std::optional<ReplayStore> store;
     if (WritesPlayerReplays(o_))
         store.emplace(o_.prefs.empty() ? ReplayStore::DefaultFolder()

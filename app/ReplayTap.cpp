@@ -6,6 +6,7 @@
 #include "game/frontend/SongsManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Host.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
 
 namespace app {
@@ -36,6 +37,10 @@ void ReplayRecorder::FrameBegin(platform::Host& host) {
     int bits = (p.pressed ? kPressed : 0) | (p.held ? kHeld : 0) | (p.released ? kReleased : 0);
     bool moved = p.position.x != position_.x || p.position.y != position_.y;
     dirty_ = true;
+    // Clicks by identifier (--click, the bot's presses) were delivered just before this.
+    if (const auto* input = host.GetService<platform::ScriptedInput>())
+        if (const auto* clicks = input->ClicksAt(host.time().frameCount))
+            for (const std::string& id : *clicks) replay_.clicks.emplace_back(host.time().frameCount, id);
     if (!(bits & (kPressed | kReleased)) && p.held == held_ && !moved) return;
     replay_.input.push_back({host.time().frameCount, bits, p.position.x, p.position.y});
     held_ = p.held;
