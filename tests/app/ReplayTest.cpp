@@ -255,10 +255,18 @@ TEST(ReplayStore, TheBotsRunsStayOutOfThePlayersFolderUnlessAsked) {
     EXPECT_TRUE(Files(home / "ticles" / "replays").empty());
     ASSERT_EQ(run({"--prefs", (home / "p" / "prefs.json").string()}), 0);
     EXPECT_EQ(Files(home / "p" / "replays").size(), 1u);
-    ASSERT_EQ(run({"--no-prefs", "--record", (home / "r.json").string()}), 0);
+    // --record still writes its file; the bot's presses of buttons play back too.
+    ASSERT_EQ(
+        run({"--no-prefs", "--record", (home / "r.json").string(), "--trace", (home / "r.jsonl").string()}),
+        0);
     app::Replay r;
     EXPECT_EQ(app::LoadReplay(home / "r.json", r), "");
     EXPECT_EQ(r.ticks, 900);
+    EXPECT_FALSE(r.clicks.empty());
+    ASSERT_EQ(RunArgs({"--headless", "--replay", (home / "r.json").string(), "--trace",
+                       (home / "p.jsonl").string()}),
+              0);
+    EXPECT_EQ(Slurp(home / "p.jsonl"), Slurp(home / "r.jsonl"));
     EXPECT_TRUE(Files(home / "ticles" / "replays").empty());
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
