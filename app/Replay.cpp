@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -124,11 +125,18 @@ std::string Replay::FromJson(const nlohmann::json& j, Replay& out) {
     out.ads = j["ads"].get<std::string>();
     if (out.ads != "sim" && out.ads != "off") return "\"ads\" must be \"sim\" or \"off\"";
     out.adsFaults = j["ads_faults"];
+    for (auto& [k, v] : out.adsFaults.items()) {
+        bool rate = (k == "load" || k == "show" || k == "nofill") && v.is_number() && v.get<double>() >= 0 &&
+                    v.get<double>() <= 1;
+        bool seed = k == "seed" && v.is_number_unsigned() && v.get<unsigned long long>() <= UINT32_MAX;
+        if (!rate && !seed) return "\"ads_faults\" has a bad \"" + k + "\"";
+    }
     out.music = j["music"].get<std::string>();
     out.prefs = j["prefs"];
     for (auto& [k, v] : out.prefs.items())
-        if (!v.is_number_integer() && !v.is_string())
-            return "preference \"" + k + "\" is neither a number nor text";
+        if (!(v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX) &&
+            !v.is_string())
+            return "preference \"" + k + "\" is neither a whole number nor text";
     out.songName = song["name"].get<std::string>();
     out.songHash = song["hash"].get<std::string>();
     out.score = j["score"].get<int>();

@@ -158,6 +158,7 @@ TEST_F(ReplayTest, ReplaysThatCannotBePlayedAreRefusedInOneLine) {
         {"not-json", "{\"format\": 1, ", "not valid JSON"},
         {"no-seed", noSeed.dump(), "no \"seed\""},
         {"bad-input", with("input", nlohmann::json::array({{5, 1}})), "[tick, bits, x, y]"},
+        {"bad-faults", with("ads_faults", {{"load", "often"}}), "bad \"load\""},
         {"input-order", with("input", nlohmann::json::array({{9, 3, 0, 0}, {4, 4, 0, 0}})), "must rise"},
     };
     for (const auto& c : cases) {
