@@ -19,6 +19,7 @@
 #include "platform/render/FrameSink.h"
 #include "platform/render/Renderer.h"
 #include "app/AutoplayBot.h"
+#include "app/ReplaySession.h"
 #include "app/VideoExport.h"
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
@@ -58,12 +59,17 @@ int Run(const Options& o) {
         headless = true;
     }
 
+    ReplaySession replays(o);
+    if (!replays.Load()) return 2;
+
     platform::HostConfig cfg;
     cfg.tickRate = kTicksPerSecond;
     cfg.seed = o.seed;
     if (MayWritePlayerData(o))
         cfg.prefsFile = o.prefs.empty() ? platform::Prefs::DefaultPath() : std::filesystem::path(o.prefs);
+    replays.ConfigureHost(cfg);
     platform::Host host(cfg);
+    replays.HostReady(host);
     if (!o.trace.empty() && !host.trace().Open(o.trace)) return 1;
 
     auto& input = host.AddService<platform::ScriptedInput>();
@@ -83,10 +89,13 @@ int Run(const Options& o) {
     setup.ads.network.showFailRate = o.adsFaults.show;
     setup.ads.network.noFillRate = o.adsFaults.nofill;
     setup.ads.network.seed = o.adsFaults.seed.value_or(o.seed);
+    replays.ConfigureSetup(setup);
     scene::Install(host, setup);
     AutoplayBot bot(o.autoplayMode == "novice" ? BotSettings::Novice(o.seed) : BotSettings{});
     if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
+    if (!replays.CheckSong(host)) return 2;
+    replays.Started(host);
 
     // --audio-out and --play-song: hear (or record) a song through the engine.
     auto* audio = host.GetService<platform::AudioEngine>();
@@ -126,7 +135,7 @@ int Run(const Options& o) {
 
     auto* renderer = host.GetService<platform::Renderer>();
     bool window = renderer && renderer->hasWindow();
-    long long frames = o.frames;
+    long long frames = replays.Frames(o.frames, window);
     // Without a window there is no way to stop a run but its length.
     if (frames < 0 && !window) frames = o.demo ? kDemoFrames : kDefaultHeadlessFrames;
     long long shotAt = -1;
@@ -177,10 +186,14 @@ int Run(const Options& o) {
     long long ran = 0;
     auto running = [&] { return (frames < 0 || ran < frames) && !host.quitRequested() && !stopSignal; };
     while (running()) {
+        // A replay running ahead to its run takes one tick per pass, undrawn and unpaced.
         int due = pacer.Due(display->Advance());
+        if (replays.Hurrying(host)) due = 1;
         bool drawn = false;
         for (int t = 0; t < due && running(); ++t) {
+            replays.BeforeFrame(host);
             host.RunTick();
+            replays.AfterFrame(host);
             ++ran;
             drawn = false;
             if (video) video->Progress(ran);
@@ -191,7 +204,7 @@ int Run(const Options& o) {
             if (song && ran % kTicksPerSecond == 0) report(ran);
         }
         if (!drawn) host.Draw();
-        if (!window || renderer->vsync()) continue;
+        if (!window || renderer->vsync() || replays.Hurrying(host)) continue;
         next += period;
         auto now = Clock::now();
         if (next > now)
@@ -200,6 +213,7 @@ int Run(const Options& o) {
             next = now;  // fell behind: the pacer catches up on ticks, the display does not rush
     }
     if (song && frames > 0 && frames % kTicksPerSecond != 0) report(frames);
+    replays.Finish(host);
 
     int rc = 0;
     if (frameStream) {

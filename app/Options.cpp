@@ -149,6 +149,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "Write every frame as raw RGBA to FILE, - for standard output (headless runs)");
     cli.add_option("--video", o.video, "Write a WebM video of the run (VP9 and Opus) to FILE (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    cli.add_option("--record", o.record, "Write this session's replay to FILE");
+    cli.add_option("--replay", o.replay, "Play the replay FILE (in a window, or with --headless)");
     std::string window;
     CLI::Option* windowOption =
         cli.add_option("--window", window, "Window or frame size in pixels: WxH (default 1280x720)");
@@ -214,6 +216,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (!error.empty()) return fail("--ads-faults \"" + faults + "\": " + error);
     }
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
+    if (!o.replay.empty()) {
+        // A replay brings its own input, seed and settings.
+        const char* own[] = {"--touch-at", "--click", "--autoplay", "--demo", "--record", "--seed", "--fps", "--window",
+                             "--ads", "--ads-faults", "--music", "--prefs", "--no-prefs", "--scene"};
+        for (const char* name : own)
+            if (cli.count(name) > 0) return fail(std::string(name) + " cannot be combined with --replay");
+    }
     // Frames for a stream or a video are drawn offscreen, on the virtual clock.
     if (o.demo || !o.video.empty() || !o.framesOut.empty()) o.headless = true;
     return {o, 0};

@@ -32,6 +32,8 @@ struct Options {
     std::string framesOut;       // raw RGBA of every frame drawn, headless ("-": standard output)
     std::string video;           // WebM of the run (VP9 and Opus), headless
     bool quiet = false;
+    std::string record;  // write this session's replay to FILE
+    std::string replay;  // play this replay FILE instead of the player's input
     int width = 1280;  // window (or offscreen frame) size in pixels
     int height = 720;
     std::string ads = "sim";  // off | sim: the simulated ad network

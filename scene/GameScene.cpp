@@ -171,6 +171,7 @@ void Install(platform::Host& host, const Setup& setup) {
     render.height = setup.height;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    if (setup.addInput) setup.addInput(host);
     InstallAdNetwork(host, setup.ads);
     // Every control reports to the scene's UI relay.
     auto& ui = host.AddService<platform::UiInput>();

@@ -2,6 +2,7 @@
 // The game scene: what a level editor would have saved. Install adds the services the game
 // needs to a host and registers the game scene's builder.
 
+#include <functional>
 #include <string>
 
 #include "scene/AdsObjects.h"
@@ -24,6 +25,8 @@ struct Setup {
     int height = 720;
     AdsSetup ads;  // off unless asked for (the executable asks for the simulated network)
     bool simulatedAudioDevice = false;  // tests: device-mode audio whose device the test plays
+    // Adds input services that must see the window's input and come before the UI's (a replay).
+    std::function<void(platform::Host&)> addInput;
 };
 
 void Install(platform::Host& host, const Setup& setup);

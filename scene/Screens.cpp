@@ -220,7 +220,8 @@ void GameOver(Scene& s, Transform* canvas) {
     Label(s, "txtScoreCaption", p, {40, 145}, "SCORE", 24, kSoft, 400);
     Label(s, "txtScore", p, {40, 88}, "0", 96, Color::white(), 400);
     Label(s, "txtBest", p, {40, 25}, "", 34, kTitle, 400);
-    TextButton(s, "btn-go-retry", p, {0, -75}, {320, 96}, "RETRY", kButton, 42);
+    TextButton(s, "btn-go-retry", p, {-115, -75}, {300, 96}, "RETRY", kButton, 42);
+    TextButton(s, "btn-go-watch", p, {165, -75}, {220, 80}, "WATCH REPLAY", kButtonQuiet, 22);
     TextButton(s, "btn-go-songs", p, {-230, -180}, {200, 70}, "SONGS", kButtonQuiet, 26);
     TextButton(s, "btn-go-skins", p, {0, -180}, {200, 70}, "HEROES", kButtonQuiet, 26);
     TextButton(s, "btn-continue", p, {230, -180}, {200, 70}, "+1 LIFE (AD)", kButtonGo, 24);

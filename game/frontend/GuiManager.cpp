@@ -66,6 +66,7 @@ void GuiManager::ResetClassState() {
     mouseOnSound = false;
     sharingIsCaring = false;
     flagHint = true;
+    onWatchReplay.Clear();
 }
 
 // The lookup by name finds only shown objects, so every screen starts shown in the scene.
@@ -384,6 +385,11 @@ void GuiManager::OnButtonClick(std::string_view id) {
         ShowInterstitialAd([] {
             if (GuiManager* gui = instance()) gui->RetryContinuation();
         });
+    } else if (id == "btn-go-watch") {
+        if (onWatchReplay.empty())
+            platform::Log::Warning("no replay of this run to watch");
+        else
+            onWatchReplay.Raise();
     } else if (id == "btn-go-skins") {
         Trigger(skinsGUI, "showing");
     } else if (id == "btn-go-songs") {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Host.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ public:
     static inline bool sharingIsCaring = false;  // cleared before the first frame; nothing sets it
     // The jump hint shows on the waiting screen until the first touch of the process's first run.
     static inline bool flagHint = true;
+    // "btn-go-watch" on the game-over screen: whoever keeps the replays plays the run just lost.
+    static inline platform::Event<> onWatchReplay;
 
     // --- Settings (scene) ---
     std::shared_ptr<platform::AudioClip> soundClick;    // after every button press

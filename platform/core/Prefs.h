@@ -45,6 +45,10 @@ public:
     // saving one file never take each other's temporary. Returns false (and logs) when the
     // file cannot be written; memory is unchanged. Never throws.
     bool Save();
+    // Every value, by key (a replay keeps the ones its run started with).
+    using Value = std::variant<int, std::string>;
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
     // Number of successful saves so far (tests check where the game flushes).
     int saveCount() const { return saveCount_; }
     const std::filesystem::path& path() const { return path_; }
@@ -52,7 +56,6 @@ public:
     bool memoryOnly() const { return path_.empty() || refused_; }
 
 private:
-    using Value = std::variant<int, std::string>;
     void Load();
     void Refuse(const std::string& why);
     bool WriteFile();

@@ -22,6 +22,11 @@ public:
     void SetFrameHook(std::function<void(Host&)> hook) { frameHook_ = std::move(hook); }
 
     void FrameBegin(Host& host) override;
+    // The clicks delivered (or to be delivered) on `frame`, the bot's included.
+    const std::vector<std::string>* ClicksAt(long long frame) const {
+        auto it = clicks_.find(frame);
+        return it == clicks_.end() ? nullptr : &it->second;
+    }
 
 private:
     std::set<long long> touches_;

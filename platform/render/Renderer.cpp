@@ -145,7 +145,7 @@ void Renderer::Render(Host& host) {
         shot = (f >= 0 && host.lastTick() == f) || (f < 0 && host.quitRequested());
     }
     const bool sinks = !hasWindow() && !impl_->sinks.empty();
-    if (!shot && !sinks && !impl_->settings.drawEveryFrame && !hasWindow()) return;
+    if (!shot && (skipDrawing_ || (!sinks && !impl_->settings.drawEveryFrame && !hasWindow()))) return;
     DrawScene(host.scene());
     if (shot) impl_->WriteScreenshot();
     if (sinks) {

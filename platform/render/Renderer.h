@@ -64,6 +64,9 @@ public:
     TextCache& text();
 
     void ToggleFullscreen();
+    // While set, frames are neither drawn nor presented (a replay running ahead to its run);
+    // the window keeps its last picture. Screenshots are still drawn.
+    void SetSkipDrawing(bool skip) { skipDrawing_ = skip; }
     // Offscreen only: a new surface size (tests of other aspect ratios).
     void Resize(int width, int height);
 
@@ -82,6 +85,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool skipDrawing_ = false;
 };
 
 }  // namespace platform
