@@ -16,6 +16,9 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
 #include "app/AutoplayBot.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebMain.h"
+#endif
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
 
@@ -136,6 +139,9 @@ int Run(const Options& o) {
         }
         scene::SetScreenshot(host, o.screenshot, shotAt);
     }
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(host, [&host] { host.RunFrame(); });
+#endif
     // Window runs keep real time: vsync paces the frames, or a sleep to the target rate.
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));

@@ -10,6 +10,7 @@
 
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 
@@ -109,7 +110,8 @@ AudioEngine::AudioEngine(AudioEngineConfig config)
         device_ = Device::Open(*mixer_, config_.sampleRate, config_.deviceFrames, error);
         if (device_) {
             mode_ = Mode::Device;
-            streamer_ = std::make_unique<Streamer>(*mixer_);
+            // Without threads the frame loop refills the streams (FrameBegin).
+            if constexpr (kHasThreads) streamer_ = std::make_unique<Streamer>(*mixer_);
             Log::Debug("audio: " + std::to_string(config_.sampleRate) + " Hz stereo on the " +
                        device_->driver() + " device");
         } else {
@@ -140,6 +142,7 @@ void AudioEngine::Pull(int frames) {
 
 void AudioEngine::FrameBegin(Host& host) {
     mixer_->SyncParams();
+    if (mode_ == Mode::Device && !streamer_) mixer_->FillStreams();
     if (mode_ != Mode::Pull) return;
     // The frame's samples from the unscaled clock (audio runs on through a pause), counted
     // from the total so that fractions never drift.
