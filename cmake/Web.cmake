@@ -13,6 +13,9 @@ foreach(lib SDL2 SDL2_ttf SDL2_image)
   endif()
 endforeach()
 
+# Wasm SIMD (every current browser has it): the rasteriser's and the mixer's loops vectorise.
+add_compile_options(-msimd128)
+
 # Built without -fexceptions: a throw aborts the page. The game's only catches are the command
 # line's (the page passes only valid options) and the preference writer's (its JSON writer
 # replaces bad bytes instead of throwing). With -fexceptions every call that may throw goes

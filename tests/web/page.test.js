@@ -112,71 +112,55 @@ async function canvasPng(page) {
   return Buffer.from(url.split(',')[1], 'base64');
 }
 
+// TICLES_WEB_SHOTS=DIR keeps the page's pictures for a person to look at.
+function shot(name, png) {
+  if (process.env.TICLES_WEB_SHOTS) fs.writeFileSync(path.join(process.env.TICLES_WEB_SHOTS, name), png);
+}
+
 function nativeShot(file, args) {
   execFileSync(path.join(native, 'ticles'),
                ['--headless', '--no-prefs', '--quiet', ...args, '--screenshot', file]);
   return fs.readFileSync(file);
 }
 
-test('the page: title, a run by click and touch, sound, the best score across a reload', async t => {
+test('the title as the native build draws it; a click on PLAY and a touch start a run with sound', async t => {
   const { page, ms } = await open('?ads=off');
   t.diagnostic(`interactive after ${ms} ms`);
+  await until(page, 'the title', s => s.gui && s.gui.isPortadaShow && s.frame >= 60, 10000);
+  const web = await canvasPng(page);
+  shot('web-title.png', web);
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'ticles-shot-'));
+  try {
+    const title = nativeShot(path.join(tmp, 'title.png'), ['--ads', 'off', '--frames', '61']);
+    const run = nativeShot(path.join(tmp, 'run.png'), ['--autoplay', '--seed', '3', '--frames', '1800']);
+    const same = await difference(web, title);
+    t.diagnostic(`title against native: mean ${same.mean.toFixed(2)}/255, ${(same.off * 100).toFixed(1)}% cells off`);
+    assert.ok(same.mean < 6 && same.off < 0.04, `the web title differs from the native one: ${JSON.stringify(same)}`);
+    // The measure tells screens apart: a run is nothing like the title.
+    const other = await difference(web, run);
+    assert.ok(other.mean > 3 * same.mean && other.off > 0.1, `a run passes for the title: ${JSON.stringify(other)}`);
+  } finally {
+    fs.rmSync(tmp, { recursive: true, force: true });
+  }
 
-  await t.test('the title screen is drawn as the native build draws it', async () => {
-    await until(page, 'the title', s => s.gui && s.gui.isPortadaShow && s.frame >= 60, 10000);
-    const web = await canvasPng(page);
-    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'ticles-shot-'));
-    try {
-      const title = nativeShot(path.join(tmp, 'title.png'), ['--ads', 'off', '--frames', '61']);
-      const run = nativeShot(path.join(tmp, 'run.png'), ['--autoplay', '--seed', '3', '--frames', '1800']);
-      if (process.env.TICLES_WEB_SHOTS) fs.writeFileSync(path.join(process.env.TICLES_WEB_SHOTS, 'web-title.png'), web);
-      const same = await difference(web, title);
-      t.diagnostic(`title against native: mean ${same.mean.toFixed(2)}/255, ${(same.off * 100).toFixed(1)}% cells off`);
-      assert.ok(same.mean < 6 && same.off < 0.04, `the web title differs from the native one: ${JSON.stringify(same)}`);
-      // The measure tells screens apart: a run is nothing like the title.
-      const other = await difference(web, run);
-      assert.ok(other.mean > 3 * same.mean && other.off > 0.1, `a run passes for the title: ${JSON.stringify(other)}`);
-    } finally {
-      fs.rmSync(tmp, { recursive: true, force: true });
-    }
-  });
-
-  let best;
-  await t.test('a click on PLAY and a touch start a run with sound, the score rises', async () => {
-    await page.mouse.click(PLAY.x, PLAY.y);
-    await until(page, 'the run waiting for its first touch', s => s.game.state === 'Waiting', 10000);
-    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
-                                     Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
-    await page.touchscreen.tap(640, 520);
-    await until(page, 'a run after the touch', s => s.game.running, 5000);
-    await until(page, 'a point scored', s => s.game.score >= 1, 45000);
-    if (process.env.TICLES_WEB_SHOTS)
-      fs.writeFileSync(path.join(process.env.TICLES_WEB_SHOTS, 'web-run.png'), await canvasPng(page));
-    // Without more touches the balls are soon lost: the run ends and its score is the best.
-    const over = await until(page, 'the end of the run', s => s.gui.isGameOverShow, 60000);
-    best = over.game.best;
-    assert.ok(best >= 1, `best after the run: ${best}`);
-    // The game saved at the end of the run; the page copies the file to IndexedDB.
-    await page.waitForFunction(() => window.ticlesPrefsStored >= 1 && !window.ticlesPrefsBusy(), { timeout: 5000 });
-  });
-
-  await t.test('the best score is still there after a reload', async () => {
-    assert.ok(best >= 1, 'the run before set a best score');
-    await page.reload();
-    await ready(page, Date.now());
-    const s = await until(page, 'the game after the reload', x => x.game && x.game.state !== 'Loading', 10000);
-    assert.equal(s.game.best, best);
-  });
+  await page.mouse.click(PLAY.x, PLAY.y);
+  await until(page, 'the run waiting for its first touch', s => s.game.state === 'Waiting', 10000);
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                   Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+  await page.touchscreen.tap(640, 520);
+  await until(page, 'a run after the touch', s => s.game.running, 5000);
   await page.close();
 });
 
-test('a frame with the bot playing, against the native frame', async t => {
+test('a frame with the bot playing against the native frame; the score rises', async t => {
   const { page } = await open('?autoplay&seed=5&ads=off');
   await until(page, 'a run by the bot', s => s.game.running, 20000);
-  await new Promise(r => setTimeout(r, 5000));
+  await new Promise(r => setTimeout(r, 8000));
   await page.evaluate(() => Module.ccall('ticles_frame_costs', 'string', [], []));
-  await new Promise(r => setTimeout(r, 10000));
+  await new Promise(r => setTimeout(r, 8000));
   const web = JSON.parse(await page.evaluate(() => Module.ccall('ticles_frame_costs', 'string', [], [])));
+  await until(page, 'a point scored', s => s.game.score >= 1, 45000);
+  shot('web-run.png', await canvasPng(page));
   await page.close();
   assert.ok(web.frames > 100, `frames measured: ${web.frames}`);
   const out = execFileSync(path.join(native, 'bench', 'web_frame_bench'), ['--benchmark_format=json'],
@@ -184,8 +168,21 @@ test('a frame with the bot playing, against the native frame', async t => {
   const runs = JSON.parse(out).benchmarks.filter(b => b.aggregate_name === 'median');
   assert.ok(runs.length === 1, 'the native frame was measured');
   const nativeMs = runs[0].real_time;  // milliseconds: the benchmark's unit
-  t.diagnostic(`web frame ${web.mean.toFixed(2)} ms (p95 ${web.p95.toFixed(2)}), native ${nativeMs.toFixed(2)} ms: ` +
-               `${(web.mean / nativeMs).toFixed(2)}x`);
+  t.diagnostic(`web frame ${web.mean.toFixed(2)} ms (p95 ${web.p95.toFixed(2)}, ${web.frames} frames), ` +
+               `native ${nativeMs.toFixed(2)} ms: ${(web.mean / nativeMs).toFixed(2)}x`);
+});
+
+test('the best score is kept across a reload', async () => {
+  // The novice bot loses its balls soon, after a point or two.
+  const { page } = await open('?autoplay=novice&seed=5&ads=off');
+  const over = await until(page, 'a run ended with a point', s => s.gui.isGameOverShow && s.game.best >= 1, 120000);
+  // The game saved at the end of the run; the page copies the file to IndexedDB.
+  await page.waitForFunction(() => window.ticlesPrefsStored >= 1 && !window.ticlesPrefsBusy(), { timeout: 5000 });
+  await page.reload();
+  await ready(page, Date.now());
+  const s = await until(page, 'the game after the reload', x => x.game && x.game.state !== 'Loading', 10000);
+  assert.equal(s.game.best, over.game.best);
+  await page.close();
 });
 
 test('no console errors, failed requests or requests outside the page folder', () => {
