@@ -1,7 +1,7 @@
 #pragma once
 // Whether this build can start threads. A browser build without -pthread cannot: a
 // std::thread aborts there, so the audio streamer and the ad network's worker do their work
-// on the frame loop instead (see scripts/web for why the page is built without threads).
+// on the frame loop instead (the README's browser section says why the page has no threads).
 
 namespace platform {
 
