@@ -21,6 +21,9 @@
 #include "app/AutoplayBot.h"
 #include "app/ReplaySession.h"
 #include "app/VideoExport.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebMain.h"
+#endif
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
 
@@ -180,6 +183,14 @@ int Run(const Options& o) {
     else  // every tick is a frame of a video or a frame stream
         display = std::make_unique<platform::VirtualClock>(video || frameStream ? kTicksPerSecond : o.fps);
     platform::TickPacer pacer(kTicksPerSecond);
+#ifdef __EMSCRIPTEN__
+    // The browser calls back once per animation frame: the ticks that are due, then one picture.
+    RunInBrowser(host, [&] {
+        int due = pacer.Due(display->Advance());
+        for (int t = 0; t < due; ++t) host.RunTick();
+        host.Draw();
+    });
+#endif
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     auto next = Clock::now();

@@ -10,6 +10,7 @@
 #include "platform/ads/AdCore.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/core/Host.h"
+#include "platform/core/Threads.h"
 
 namespace platform::ads {
 
@@ -74,30 +75,34 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
         for (;;) {
             wake.wait(lock, [&] { return stop || !inbox.empty(); });
             if (stop) return;
-            Item item = std::move(inbox.front());
-            inbox.pop_front();
-            if (!item.tick) {
-                lock.unlock();
-                item.work(item.time);
-                lock.lock();
-                continue;
-            }
-            // Timers due by this tick, earliest first (ties in the order they were set).
-            for (;;) {
-                auto it = std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
-                    return a.due < b.due || (a.due == b.due && a.order < b.order);
-                });
-                if (it == timers.end() || it->due > item.time + 1e-9) break;
-                auto fn = std::move(it->fn);
-                timers.erase(it);
-                ++callbacks;
-                lock.unlock();
-                fn();
-                lock.lock();
-            }
-            ticksDone = item.tickId;
-            done.notify_all();
+            Step(lock);
         }
+    }
+    // Handles the inbox's first item; `lock` holds `mutex` and is released around callbacks.
+    void Step(std::unique_lock<std::mutex>& lock) {
+        Item item = std::move(inbox.front());
+        inbox.pop_front();
+        if (!item.tick) {
+            lock.unlock();
+            item.work(item.time);
+            lock.lock();
+            return;
+        }
+        // Timers due by this tick, earliest first (ties in the order they were set).
+        for (;;) {
+            auto it = std::min_element(timers.begin(), timers.end(), [](const Timer& a, const Timer& b) {
+                return a.due < b.due || (a.due == b.due && a.order < b.order);
+            });
+            if (it == timers.end() || it->due > item.time + 1e-9) break;
+            auto fn = std::move(it->fn);
+            timers.erase(it);
+            ++callbacks;
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+        ticksDone = item.tickId;
+        done.notify_all();
     }
     void After(double due, std::function<void()> fn) {
         std::lock_guard lock(mutex);
@@ -126,6 +131,11 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
         uint64_t id = ++ticksPosted;
         inbox.push_back({true, t, id, nullptr});
         ++waits;
+        if constexpr (!kHasThreads) {
+            // No worker: the frame loop does its work here, in the order it would.
+            while (ticksDone < id) Step(lock);
+            return;
+        }
         wake.notify_one();
         done.wait(lock, [&] { return ticksDone >= id; });
     }
@@ -294,7 +304,7 @@ std::shared_ptr<NetworkLink> CurrentLink() {
 
 AdNetwork::AdNetwork(AdNetworkSettings settings)
     : settings_(settings), impl_(std::make_shared<Impl>(settings)), overlay_(std::make_unique<AdOverlay>()) {
-    impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+    if constexpr (kHasThreads) impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
 }
 
 AdNetwork::~AdNetwork() {
@@ -303,7 +313,7 @@ AdNetwork::~AdNetwork() {
         impl_->stop = true;
     }
     impl_->wake.notify_one();
-    impl_->worker.join();
+    if (impl_->worker.joinable()) impl_->worker.join();
 }
 
 AdNetwork* AdNetwork::Find() {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 

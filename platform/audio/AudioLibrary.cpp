@@ -34,25 +34,27 @@ int AudioLibrary::AddFolder(const fs::path& folder, bool required) {
         Log::Warning("music folder " + folder.string() + ": " + ec.message() + "; some files may be missing");
     std::sort(files.begin(), files.end());
     int added = 0;
-    for (const fs::path& f : files) {
-        // Streamed whatever the length: the header is all that is read now.
-        auto clip = AudioClip::Load(f, AudioClipLoadType::Streaming);
-        if (!clip) continue;  // Load logged why
-        if (clip->length() < kMinSongSeconds) {
-            char secs[32];
-            std::snprintf(secs, sizeof secs, "%.2f s", clip->length());
-            Log::Warning(f.string() + ": too short to play as a song (" + secs + ")");
-            continue;
-        }
-        if (Find(clip->name())) {
-            Log::Warning("music file " + f.string() + " skipped: a song named \"" + clip->name() +
-                         "\" is already in the library");
-            continue;
-        }
-        clips_.push_back(std::move(clip));
-        ++added;
-    }
+    for (const fs::path& f : files) added += AddFile(f) ? 1 : 0;
     return added;
+}
+
+std::shared_ptr<AudioClip> AudioLibrary::AddFile(const fs::path& f) {
+    // Streamed whatever the length: the header is all that is read now.
+    auto clip = AudioClip::Load(f, AudioClipLoadType::Streaming);
+    if (!clip) return nullptr;  // Load logged why
+    if (clip->length() < kMinSongSeconds) {
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%.2f s", clip->length());
+        Log::Warning(f.string() + ": too short to play as a song (" + secs + ")");
+        return nullptr;
+    }
+    if (Find(clip->name())) {
+        Log::Warning("music file " + f.string() + " skipped: a song named \"" + clip->name() +
+                     "\" is already in the library");
+        return nullptr;
+    }
+    clips_.push_back(clip);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioLibrary::Find(const std::string& name) const {

@@ -25,6 +25,9 @@ class AudioLibrary {
     // Adds the files of `folder`, sorted by name (not recursive). A missing folder is reported
     // as a warning when `required`, else silently ignored. Returns the clips added.
     int AddFolder(const std::filesystem::path& folder, bool required);
+    // Adds one file (a file dropped on the web page); null, with the reason logged, when it
+    // cannot be a song or its name is taken.
+    std::shared_ptr<AudioClip> AddFile(const std::filesystem::path& file);
 
     const std::vector<std::shared_ptr<AudioClip>>& clips() const { return clips_; }
     // The clip of that name, or null.

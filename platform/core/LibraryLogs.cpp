@@ -30,6 +30,9 @@ void AlsaOutput(const char* file, int line, const char* function, int err, const
 }
 
 void RouteAlsa() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser has no ALSA, and no dlopen
+#endif
     // SDL loads ALSA at run time and so does this: the game does not link it. The library stays
     // loaded (SDL's own dlopen later gets the same copy, with the handler set).
     void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);

@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +23,13 @@ std::function<bool(const std::string&)>& Opener() {
     return opener;
 }
 
+#ifdef __EMSCRIPTEN__
+bool SpawnOpener(const std::string& url) {
+    // In the browser: a new tab. Open has checked the address already.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+}
+#else
 bool SpawnOpener(const std::string& url) {
     // Reap openers started earlier so that none lingers as a zombie.
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
@@ -34,6 +44,7 @@ bool SpawnOpener(const std::string& url) {
     }
     return true;
 }
+#endif
 }  // namespace
 
 const std::vector<std::string>& AllowedSchemes() {

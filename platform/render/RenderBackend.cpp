@@ -1,6 +1,9 @@
 #include "platform/render/RenderBackend.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstddef>
 #include <vector>
@@ -28,14 +31,27 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
         return nullptr;
     }
     b->videoStarted_ = true;
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to fit at 16:9 (app/web/index.html); its pixels stay this size.
+    const Uint32 resizable = 0;
+#else
+    const Uint32 resizable = SDL_WINDOW_RESIZABLE;
+#endif
     b->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                  resizable | SDL_WINDOW_SHOWN);
     if (!b->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, 320, 180);
-    if (!s.software) {
+#ifdef __EMSCRIPTEN__
+    // The page draws with the game's own rasteriser: the same pixels as the desktop's software
+    // frames, and no WebGL needed.
+    const bool software = true;
+#else
+    const bool software = s.software;
+#endif
+    if (!software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
     }
@@ -96,6 +112,15 @@ void RenderBackend::OutputSize(int& width, int& height) const {
 
 void RenderBackend::ToggleFullscreen() {
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    // The whole page goes fullscreen and scales the canvas (app/web/index.html): SDL's own
+    // fullscreen would resize the canvas under the game.
+    EM_ASM({
+        if (document.fullscreenElement) document.exitFullscreen();
+        else document.documentElement.requestFullscreen().catch(function() {});
+    });
+    return;
+#endif
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("fullscreen toggle failed: ") + SDL_GetError());

@@ -85,6 +85,9 @@ bool Renderer::DisplayAvailable(std::string* why) {
         if (why) *why = std::move(reason);
         return false;
     };
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     std::string_view d = driver ? driver : "";
     if (d == "dummy" || d == "offscreen") return fail("SDL_VIDEODRIVER=" + std::string(d) + " has no display");
