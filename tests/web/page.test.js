@@ -173,8 +173,8 @@ test('a frame with the bot playing against the native frame; the score rises', a
 });
 
 test('the best score is kept across a reload', async () => {
-  // The novice bot loses its balls soon, after a point or two.
-  const { page } = await open('?autoplay=novice&seed=5&ads=off');
+  // The novice bot loses its balls soon, after a point or two; ?keep lets its run save.
+  const { page } = await open('?autoplay=novice&seed=5&ads=off&keep');
   const over = await until(page, 'a run ended with a point', s => s.gui.isGameOverShow && s.game.best >= 1, 120000);
   // The game saved at the end of the run; the page copies the file to IndexedDB.
   await page.waitForFunction(() => window.ticlesPrefsStored >= 1 && !window.ticlesPrefsBusy(), { timeout: 5000 });
