@@ -95,10 +95,18 @@ void RenderBackend::OutputSize(int& width, int& height) const {
 }
 
 void RenderBackend::ToggleFullscreen() {
-    if (!window_) return;
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SetFullscreen(!fullscreen());
+}
+
+void RenderBackend::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("fullscreen toggle failed: ") + SDL_GetError());
+}
+
+bool RenderBackend::fullscreen() const {
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 SDL_Texture* RenderBackend::Upload(const Texture& texture, bool& opaque) {

@@ -63,6 +63,9 @@ public:
     TextCache& text();
 
     void ToggleFullscreen();
+    // Fullscreen at the desktop's size, or back to the window; nothing without a window.
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
     // Offscreen only: a new surface size (tests of other aspect ratios).
     void Resize(int width, int height);
 
