@@ -94,8 +94,10 @@ TEST(FirstRun, AnInterruptedRecordingIsAWholeWavFile) {
                   "--click", "btnPortadaPlay@5", "--audio-out", wav.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Long enough to be well into the recording (start-up included) on a slow machine.
-        for (int i = 0; i < 100 && (!fs::exists(wav) || fs::file_size(wav) < 1000000); ++i)
+        // Wait for the recording to be well under way rather than for a fixed time: on a loaded
+        // machine start-up alone can take seconds, and a signal before the handler is in place
+        // would kill the game instead of finishing the file.
+        for (int i = 0; i < 1200 && (!fs::exists(wav) || fs::file_size(wav) < 1000000); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         kill(pid, sig);
         int status = 0;
