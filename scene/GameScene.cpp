@@ -164,6 +164,7 @@ void ResetClassState() {
     game::GameManager::ResetClassState();
     game::GuiManager::ResetClassState();
     game::InputControl::_instance.Reset();
+    game::InputControl::windowApplied = false;
     game::BlockChunk::ResetClassValues();
     game::GoalLine::LAST_MARK = 0;
     game::Hero::ResetTraceIds();
@@ -183,7 +184,9 @@ void Install(platform::Host& host, const Setup& setup) {
     // Keys and pad buttons reach the game before the UI hit-tests the pointer: a key's touch is
     // then a touch like any other.
     host.AddService<platform::KeyInput>().SetHandler([](platform::Host& h, platform::KeyInput& keys) {
-        if (game::InputControl* input = game::InputControl::instance()) input->OnFrameInput(h, keys);
+        game::InputControl* input = game::InputControl::instance();
+        if (input) input->OnFrameInput(h, keys);
+        return input != nullptr;
     });
     InstallAdNetwork(host, setup.ads);
     // Every control reports to the scene's UI relay.

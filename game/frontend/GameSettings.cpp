@@ -45,14 +45,15 @@ void GameSettings::Store(platform::Prefs& prefs) const {
     keys.Save(prefs);
 }
 
-void GameSettings::Apply() const {
+void GameSettings::Apply(bool window) const {
     if (!platform::Host::HasCurrent()) return;
     platform::Host& host = platform::Host::Current();
     if (auto* audio = host.GetService<platform::AudioEngine>()) {
         audio->mixer().SetBusGain(platform::AudioBus::Music, musicVolume);
         audio->mixer().SetBusGain(platform::AudioBus::Effects, effectsVolume);
     }
-    if (auto* renderer = host.GetService<platform::Renderer>()) renderer->SetFullscreen(fullscreen);
+    if (auto* renderer = host.GetService<platform::Renderer>(); renderer && window)
+        renderer->SetFullscreen(fullscreen);
 }
 
 }  // namespace game

@@ -34,8 +34,9 @@ struct GameSettings {
     void Load(const platform::Prefs& prefs);
     // Into the store; the caller saves the file.
     void Store(platform::Prefs& prefs) const;
-    // Volumes to the mixer's buses and fullscreen to the window, through the current host.
-    void Apply() const;
+    // Volumes to the mixer's buses and, with `window`, fullscreen to the window, through the
+    // current host.
+    void Apply(bool window = true) const;
 };
 
 }  // namespace game

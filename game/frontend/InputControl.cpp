@@ -76,7 +76,8 @@ InputControl* InputControl::instance() {
 
 void InputControl::Awake() {
     settings_.Load(platform::Host::Current().prefs());
-    settings_.Apply();
+    settings_.Apply(!windowApplied);
+    windowApplied = true;
 }
 
 void InputControl::SaveSettings() {

@@ -30,6 +30,9 @@ class SettingsPanel;
 class InputControl : public platform::ComponentT<InputControl> {
 public:
     static inline platform::Ref<InputControl> _instance;
+    // The stored fullscreen setting has been given to the window: later loads of the scene
+    // (every run) leave the window as the player has it, F11 included.
+    static inline bool windowApplied = false;
     static InputControl* instance();
 
     // --- Settings (scene) ---

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Keys.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -47,6 +48,10 @@ void SettingsPanel::Awake() {
 
 void SettingsPanel::OnEnable() {
     waiting_ = -1;
+    // F11 may have changed the window since: the screen shows the window as it is.
+    const auto* renderer = platform::Host::Current().GetService<platform::Renderer>();
+    if (InputControl* input = InputControl::instance(); input && renderer && renderer->hasWindow())
+        input->settings().fullscreen = renderer->fullscreen();
     Refresh();
 }
 

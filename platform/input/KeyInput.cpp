@@ -18,9 +18,7 @@ void KeyInput::Touch(Host& host, int key) {
 void KeyInput::FrameBegin(Host& host) {
     PointerState& p = host.pointer();
     for (int key : p.keysUp) holding_.erase(key);
-    if (handler_) {
-        handler_(host, *this);
-    } else {
+    if (!handler_ || !handler_(host, *this)) {
         for (int key : p.keysDown) {
             if (key == Key::Space) Touch(host, key);
             if (key == Key::Escape) p.quitRequested = true;

@@ -4,7 +4,8 @@
 // the UI hit-tests the pointer and before any component's frame. A handler that takes a key
 // as a touch calls Touch: the pointer is then pressed this frame and held while that key is.
 //
-// Without a handler (a scene with no game), Space is a touch and Escape quits.
+// Without a handler, or when it answers false (a scene with no game in it), Space is a touch
+// and Escape quits.
 
 #include <functional>
 #include <set>
@@ -15,7 +16,7 @@ namespace platform {
 
 class KeyInput final : public Service {
 public:
-    using Handler = std::function<void(Host&, KeyInput&)>;
+    using Handler = std::function<bool(Host&, KeyInput&)>;
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
 
     // A touch from `key` (held until that key goes up), or from a pad button (key 0: held for
