@@ -10,9 +10,11 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavRecorder.h"
+#include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "platform/core/TickPacer.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
 #include "app/AutoplayBot.h"
@@ -26,8 +28,9 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
 
-constexpr long long kDemoFrames = 60 * 60;        // one minute of play
+constexpr long long kDemoFrames = 60 * 60;  // ticks: one minute of play
 constexpr long long kDefaultHeadlessFrames = 600;
+constexpr int kTicksPerSecond = 60;
 
 bool WriteState(const platform::Host& host, const std::string& file) {
     std::ofstream out(file);
@@ -54,10 +57,10 @@ int Run(const Options& o) {
     }
 
     platform::HostConfig cfg;
-    cfg.fps = o.fps;
+    cfg.tickRate = kTicksPerSecond;
     cfg.seed = o.seed;
-    cfg.virtualClock = headless;
-    if (!o.prefsInMemory) cfg.prefsFile = o.prefs.empty() ? platform::Prefs::DefaultPath() : std::filesystem::path(o.prefs);
+    if (MayWritePlayerData(o))
+        cfg.prefsFile = o.prefs.empty() ? platform::Prefs::DefaultPath() : std::filesystem::path(o.prefs);
     platform::Host host(cfg);
     if (!o.trace.empty() && !host.trace().Open(o.trace)) return 1;
 
@@ -124,7 +127,7 @@ int Run(const Options& o) {
         });
     }
     auto report = [&](long long frame) {
-        std::printf("frame %lld: song at %.3f s, %s, %llu samples mixed\n", frame, song->time(),
+        std::printf("tick %lld: song at %.3f s, %s, %llu samples mixed\n", frame, song->time(),
                     song->isPlaying() ? "playing" : "stopped",
                     static_cast<unsigned long long>(audio ? audio->mixer().framesMixed() : 0));
     };
@@ -137,31 +140,52 @@ int Run(const Options& o) {
     long long shotAt = -1;
     if (!o.screenshot.empty()) {
         shotAt = o.screenshotAt >= 0 ? o.screenshotAt : (frames >= 0 ? frames - 1 : -1);
-        // Frames run 0 to frames - 1: a later frame would silently give no picture.
+        // Ticks run 0 to frames - 1: a later tick would silently give no picture.
         if (frames >= 0 && shotAt >= frames) {
-            platform::Log::Error("--screenshot-at " + std::to_string(shotAt) + " is never reached: --frames " +
-                                 std::to_string(frames) + " runs frames 0 to " + std::to_string(frames - 1));
+            platform::Log::Error("--screenshot-at " + std::to_string(shotAt) +
+                                 " is never reached: --frames " + std::to_string(frames) +
+                                 " runs ticks 0 to " + std::to_string(frames - 1));
             return 2;
         }
         scene::SetScreenshot(host, o.screenshot, shotAt);
     }
-    // Window runs keep real time: vsync paces the frames, or a sleep to the target rate.
+    // Display frames: the wall clock in a window (vsync paces it, or a sleep to --fps), else a
+    // virtual display at --fps. Each display frame runs the ticks that are due, then draws once;
+    // the screenshot's tick is drawn when it runs even if a later tick of its frame follows.
+    std::unique_ptr<platform::Clock> display;
+    if (window)
+        display = std::make_unique<platform::WallClock>();
+    else
+        display = std::make_unique<platform::VirtualClock>(o.fps);
+    platform::TickPacer pacer(kTicksPerSecond);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     auto next = Clock::now();
     long long ran = 0;
-    for (long long i = 0; (frames < 0 || i < frames) && !host.quitRequested() && !stopSignal; ++i, ran = i) {
-        host.RunFrame();
-        if (song && (i + 1) % o.fps == 0) report(i + 1);
+    auto running = [&] { return (frames < 0 || ran < frames) && !host.quitRequested() && !stopSignal; };
+    while (running()) {
+        int due = pacer.Due(display->Advance());
+        bool drawn = false;
+        for (int t = 0; t < due && running(); ++t) {
+            host.RunTick();
+            ++ran;
+            drawn = false;
+            if (host.lastTick() == shotAt && t + 1 < due) {
+                host.Draw();
+                drawn = true;
+            }
+            if (song && ran % kTicksPerSecond == 0) report(ran);
+        }
+        if (!drawn) host.Draw();
         if (!window || renderer->vsync()) continue;
         next += period;
         auto now = Clock::now();
         if (next > now)
             std::this_thread::sleep_until(next);
         else
-            next = now;  // fell behind: do not rush to catch up
+            next = now;  // fell behind: the pacer catches up on ticks, the display does not rush
     }
-    if (song && frames > 0 && frames % o.fps != 0) report(frames);
+    if (song && frames > 0 && frames % kTicksPerSecond != 0) report(frames);
 
     int rc = 0;
     if (record) {
@@ -175,10 +199,10 @@ int Run(const Options& o) {
     if (!o.dumpState.empty() && !WriteState(host, o.dumpState)) rc = 1;
     if (!o.trace.empty() && !host.trace().Close()) rc = 1;
     if (!o.screenshot.empty() && shotAt >= 0 && !(renderer && renderer->screenshotWritten())) {
-        // A failed write was reported where it failed; a frame never run was not.
+        // A failed write was reported where it failed; a tick never run was not.
         if (shotAt >= ran)
-            platform::Log::Error("no screenshot written to " + o.screenshot + ": the run stopped before frame " +
-                                 std::to_string(shotAt));
+            platform::Log::Error("no screenshot written to " + o.screenshot +
+                                 ": the run stopped before tick " + std::to_string(shotAt));
         rc = 1;
     }
     if (o.demo) std::printf("%s\n", scene::Summary(host).c_str());

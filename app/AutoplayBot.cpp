@@ -23,7 +23,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/physics/Physics2D.h"
+#include "platform/physics/OverlapRegion.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -91,45 +91,122 @@ Masks LayerMasks() {
     return m;
 }
 
-bool Hits(Vec2 p, float r, int mask) {
-    return mask && platform::Physics2D::OverlapCircle(p, r, mask) != nullptr;
-}
+// Rolls a body forward the way its fixed steps move it (drive, cap, jump, then gravity and
+// drag). Blocks stop the ball along the axis it met them on; a spike or spikle ends the roll,
+// and so does falling behind the view, whose left edge moves right at least at `camSpeed`.
+// Rolls that jump at different steps share the steps before their first jump, and those with
+// a second jump share the steps up to it: each trajectory is rolled once and remembered, and a
+// roll that branches off starts from the state it branches at.
+class Roller {
+public:
+    Roller(const Masks& m, const std::vector<Mover>& movers, const platform::OverlapRegion& region, int steps,
+           float dt, float leftEdge, float camSpeed)
+        : m_(m),
+          movers_(movers),
+          region_(region),
+          steps_(steps),
+          dt_(dt),
+          leftEdge_(leftEdge),
+          camSpeed_(camSpeed) {}
 
-// Rolls the body forward the way its fixed steps move it (drive, cap, jump, then gravity and
-// drag), jumping at step `jumpAt` (never when negative). Blocks stop the ball along the axis
-// it met them on; a spike or spikle ends the roll, and so does falling behind the view, whose
-// left edge moves right at least at `camSpeed`.
-Outcome Roll(const Masks& m, const std::vector<Mover>& movers, Body b, int jumpAt, int jumpAgain, int steps,
-             float dt, float leftEdge, float camSpeed) {
-    const int both = m.block | m.hazard;
-    const float damp = 1.0f / (1.0f + dt * b.drag);
-    const float reach = b.r * 1.1f;  // brushing past a spike is a risk worth avoiding
-    const float body = b.r * 0.9f;   // resting on a block is not a collision
-    for (int i = 0; i < steps; ++i) {
-        float t = dt * static_cast<float>(i);
-        if (b.v.x < b.cap) b.v.x += b.accel * dt;
-        if (b.v.x > b.cap) b.v.x = b.cap;
-        if (i == jumpAt || i == jumpAgain) b.v.y = b.jumpV;
-        b.v.y += b.gravity * dt;
-        b.v = b.v * damp;
-        Vec2 np = b.p + b.v * dt;
-        if (std::fabs(np.y) > 320 || np.x + b.r < leftEdge + camSpeed * t) return {true, t, np.x};
-        for (const Mover& mv : movers) {
-            if (!Meets(mv, i, np, b.r)) continue;
-            // Thrown forward onto open ground: as good as getting far.
-            if (mv.kind == Mover::Hole && mv.warpOpen)
-                return {false, dt * static_cast<float>(steps), np.x + 300};
-            return {true, t, np.x};  // hit, or pushed about with no say in where to
+    // A new body: forgets the trajectories of the last one.
+    void Start(const Body& b) {
+        body_ = b;
+        damp_ = 1.0f / (1.0f + dt_ * b.drag);
+        base_.Clear();
+        singles_.clear();
+        doubles_.clear();
+    }
+
+    // The roll that jumps at step `jumpAt` (never when negative) and again at `jumpAgain`.
+    Outcome Roll(int jumpAt, int jumpAgain) {
+        if (jumpAt < 0 || jumpAt >= steps_) jumpAt = -1;
+        if (jumpAgain < 0 || jumpAgain >= steps_ || jumpAgain == jumpAt) jumpAgain = -1;
+        if (jumpAt < 0) std::swap(jumpAt, jumpAgain);
+        if (jumpAgain >= 0 && jumpAgain < jumpAt) std::swap(jumpAt, jumpAgain);
+        Traj& base = Base();
+        if (jumpAt < 0 || base.end < jumpAt) return base.out;  // over before any jump
+        Traj& single = Single(jumpAt);
+        if (jumpAgain < 0 || single.end < jumpAgain) return single.out;
+        const long long key = static_cast<long long>(jumpAt) * steps_ + jumpAgain;
+        for (const auto& [k, out] : doubles_)
+            if (k == key) return out;
+        Traj t;
+        Run(t, single.states[static_cast<size_t>(jumpAgain - single.from)], jumpAgain, jumpAgain, false);
+        doubles_.emplace_back(key, t.out);
+        return t.out;
+    }
+
+private:
+    // Where a roll stood before each of its steps from `from` on, and how it ended.
+    struct Traj {
+        int from = 0;
+        int end = 0;  // the step at which it ended (steps_ when it ran out)
+        bool ready = false;
+        std::vector<Body> states;
+        Outcome out;
+        void Clear() {
+            ready = false;
+            states.clear();
         }
-        if (platform::Collider2D* c = platform::Physics2D::OverlapCircle(np, reach, both)) {
-            if ((1 << c->gameObject().layer()) & m.hazard) return {true, t, np.x};
-            if (Hits(np, reach, m.hazard)) return {true, t, np.x};
-            if (Hits(np, body, m.block)) {
+    };
+
+    Traj& Base() {
+        if (!base_.ready) Run(base_, body_, 0, -1, true);
+        return base_;
+    }
+
+    Traj& Single(int jumpAt) {
+        for (auto& [at, t] : singles_)
+            if (at == jumpAt) return t;
+        Traj& base = Base();
+        singles_.emplace_back(jumpAt, Traj{});
+        Traj& t = singles_.back().second;
+        Run(t, base.states[static_cast<size_t>(jumpAt)], jumpAt, jumpAt, true);
+        return t;
+    }
+
+    // Rolls from step `from` in state `b`, jumping at step `jumpAt`; keeps the states when asked.
+    void Run(Traj& t, Body b, int from, int jumpAt, bool keep) {
+        t.from = from;
+        t.ready = true;
+        const float reach = b.r * 1.1f;  // brushing past a spike is a risk worth avoiding
+        const float body = b.r * 0.9f;   // resting on a block is not a collision
+        const float dt = dt_;
+        for (int i = from; i < steps_; ++i) {
+            if (keep) t.states.push_back(b);
+            t.end = i;
+            float time = dt * static_cast<float>(i);
+            if (b.v.x < b.cap) b.v.x += b.accel * dt;
+            if (b.v.x > b.cap) b.v.x = b.cap;
+            if (i == jumpAt) b.v.y = b.jumpV;
+            b.v.y += b.gravity * dt;
+            b.v = b.v * damp_;
+            Vec2 np = b.p + b.v * dt;
+            if (std::fabs(np.y) > 320 || np.x + b.r < leftEdge_ + camSpeed_ * time) {
+                t.out = {true, time, np.x};
+                return;
+            }
+            for (const Mover& mv : movers_) {
+                if (!Meets(mv, i, np, b.r)) continue;
+                // Thrown forward onto open ground: as good as getting far.
+                if (mv.kind == Mover::Hole && mv.warpOpen)
+                    t.out = {false, dt * static_cast<float>(steps_), np.x + 300};
+                else
+                    t.out = {true, time, np.x};  // hit, or pushed about with no say in where to
+                return;
+            }
+            const int met = region_.FirstOf(np, reach, m_.hazard, body, m_.block);
+            if (met == 1) {
+                t.out = {true, time, np.x};
+                return;
+            }
+            if (met == 2) {
                 Vec2 horizontal{np.x, b.p.y}, vertical{b.p.x, np.y};
-                if (!Hits(horizontal, body, m.block)) {
+                if (!region_.Any(horizontal, body, m_.block)) {
                     np = horizontal;  // landed, or met the ceiling
                     b.v.y = 0;
-                } else if (!Hits(vertical, body, m.block)) {
+                } else if (!region_.Any(vertical, body, m_.block)) {
                     np = vertical;  // met a wall
                     b.v.x = 0;
                 } else {
@@ -137,26 +214,37 @@ Outcome Roll(const Masks& m, const std::vector<Mover>& movers, Body b, int jumpA
                     b.v = {};
                 }
             }
+            b.p = np;
         }
-        b.p = np;
+        t.end = steps_;
+        t.out = {false, dt * static_cast<float>(steps_), b.p.x};
     }
-    return {false, dt * static_cast<float>(steps), b.p.x};
-}
+
+    const Masks& m_;
+    const std::vector<Mover>& movers_;
+    const platform::OverlapRegion& region_;
+    const int steps_;
+    const float dt_, leftEdge_, camSpeed_;
+    Body body_;
+    float damp_ = 1;
+    Traj base_;
+    std::vector<std::pair<int, Traj>> singles_;  // by the step of the jump
+    std::vector<std::pair<long long, Outcome>> doubles_;
+};
 
 // The share of a black hole's landing points (forward up to a view width, any height well
 // inside the view) where a hero would stand inside blocks.
-float WarpRisk(Vec2 hole) {
+float WarpRisk(const platform::OverlapRegion& region, const Masks& masks, Vec2 hole) {
     game::CameraFollow* cf = game::CameraFollow::instance();
     if (!cf) return 1;
     const float horz = cf->camHorzExtent(), vert = std::max(cf->camVertExtent() - 128, 0.0f);
-    const int blocks = platform::LayerMask::GetMask({"Block"});
     const int n = 5;
     int inside = 0;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             Vec2 q{hole.x + horz * (static_cast<float>(i) + 0.5f) / n,
                    -vert + 2 * vert * (static_cast<float>(j) + 0.5f) / n};
-            if (Hits(q, game::Hero::SIZE.x * 0.5f, blocks)) inside += 1;
+            if (region.Any(q, game::Hero::SIZE.x * 0.5f, masks.block)) inside += 1;
         }
     return static_cast<float>(inside) / (n * n);
 }
@@ -171,7 +259,8 @@ float Radius(platform::GameObject& o, float fallback) {
 // bullets on their straight courses, spikles along their paths, troll balls falling freely,
 // crosses turning at their present speed, black holes where they stand. All hold still while
 // enemies are frozen.
-std::vector<Mover> Movers(Vec2 near, int steps, float dt) {
+std::vector<Mover> Movers(platform::PhysicsWorld& world, const platform::OverlapRegion& region,
+                          const Masks& masks, Vec2 near, int steps, float dt) {
     std::vector<Mover> out;
     const bool frozen = game::hazards::Frozen();
     const auto n = static_cast<size_t>(steps);
@@ -190,7 +279,7 @@ std::vector<Mover> Movers(Vec2 near, int steps, float dt) {
     const int mask = platform::LayerMask::GetMask({"Spikle", "Cross"});
     std::vector<platform::GameObject*> seen;
     for (platform::Collider2D* c :
-         platform::Physics2D::OverlapCircleAll(near, 600, mask, platform::QueryTriggers::Include)) {
+         world.OverlapCircleAll(near, 600, mask, platform::QueryTriggers::Include)) {
         platform::GameObject& o = c->gameObject();
         if (std::find(seen.begin(), seen.end(), &o) != seen.end()) continue;  // a cross has two boxes
         seen.push_back(&o);
@@ -203,15 +292,15 @@ std::vector<Mover> Movers(Vec2 near, int steps, float dt) {
         } else if (o.GetComponent<game::TrollBall>()) {
             auto* rb = o.GetComponent<platform::Rigidbody2D>();
             Vec2 p = o.transform().position().xy(), v = rb && !frozen ? rb->velocity() : Vec2{};
-            float g = rb && !frozen ? platform::Physics2D::gravity().y * rb->gravityScale() : 0;
+            float g = rb && !frozen ? world.gravity().y * rb->gravityScale() : 0;
             m.r = Radius(o, game::TrollBall::SIZE.x * 0.5f);
             // It bounces off blocks at full speed: a block in the way turns it back.
-            const int blocks = platform::LayerMask::GetMask({"Block"});
+            const int blocks = masks.block;
             for (size_t i = 0; i < n; ++i) {
                 v.y += g * dt;
                 Vec2 q = p + v * dt;
-                if (!frozen && Hits(q, m.r, blocks)) {
-                    if (!Hits({q.x, p.y}, m.r, blocks))
+                if (!frozen && region.Any(q, m.r, blocks)) {
+                    if (!region.Any({q.x, p.y}, m.r, blocks))
                         v.y = -v.y;
                     else
                         v.x = -v.x;
@@ -241,7 +330,7 @@ std::vector<Mover> Movers(Vec2 near, int steps, float dt) {
             Vec2 p = o.transform().position().xy();
             m.kind = Mover::Hole;
             m.r = Radius(o, 36);
-            m.warpOpen = WarpRisk(p) < 0.1f;
+            m.warpOpen = WarpRisk(region, masks, p) < 0.1f;
             m.at.assign(n, p);
         } else {
             continue;
@@ -256,7 +345,7 @@ float Score(const Outcome& o, float x0, float horizon) {
     return (o.dead ? o.t : horizon + 1.0f) + 0.0005f * (o.x - x0);
 }
 
-bool ReadBody(game::Hero& h, Body& out) {
+bool ReadBody(const platform::PhysicsWorld& world, game::Hero& h, Body& out) {
     platform::Rigidbody2D* rb = h.rb2d();
     if (!rb || rb->mass() <= 0) return false;
     out.p = h.transform().position().xy();
@@ -266,7 +355,7 @@ bool ReadBody(game::Hero& h, Body& out) {
         out.r = c->radius() * std::fabs(h.transform().lossyScale().x);
     out.cap = h.maxSpeed;
     out.accel = h.moveForce / rb->mass();
-    out.gravity = platform::Physics2D::gravity().y * rb->gravityScale();
+    out.gravity = world.gravity().y * rb->gravityScale();
     out.drag = rb->drag();
     out.jumpV = h.jumpForce / 60.0f / rb->mass();
     return true;
@@ -397,7 +486,8 @@ bool AutoplayBot::CopeWithAds(platform::Host& host) {
         tap(x, y);
         adTapped_ = true;
         stats_.adTaps += 1;
-    } else if (network->closable() && rewardDone && network->shownFor() > 0.3f && network->CloseButtonCentre(x, y)) {
+    } else if (network->closable() && rewardDone && network->shownFor() > 0.3f &&
+               network->CloseButtonCentre(x, y)) {
         tap(x, y);
         stats_.adsClosed += 1;
     }
@@ -448,10 +538,15 @@ void AutoplayBot::PlayRun(platform::Host& host, long long frame) {
     }
     float delay = settings_.reaction + rng_.Range(-settings_.jitter, settings_.jitter);
     if (d.needed && settings_.missOneIn > 0 && rng_.Range(0, settings_.missOneIn) == 0) {
-        // Saw it, did not touch: the next look comes after the same reaction time.
         stats_.missed += 1;
-        nextDecision_ = frame + std::max(1LL, std::llround(delay * fps));
-        return;
+        if (rng_.Range(0, 2) == 0) {
+            // A late touch: it lands up to a reaction time after it was meant to.
+            delay += rng_.Range(settings_.lateBy * 0.25f, settings_.lateBy);
+        } else {
+            // A dropped touch: this one never comes, but the player goes on watching and
+            // deciding as ever; a touch decided later still takes the reaction time to land.
+            return;
+        }
     }
     touchAt_ = frame + std::max(1LL, std::llround(delay * fps));
 }
@@ -466,8 +561,6 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     std::sort(heroes.begin(), heroes.end(), [](game::Hero* a, game::Hero* b) {
         return a->transform().position().x > b->transform().position().x;
     });
-    if (static_cast<int>(heroes.size()) > settings_.heroesConsidered)
-        heroes.resize(static_cast<size_t>(settings_.heroesConsidered));
 
     const float dt = settings_.step;
     const int steps = std::max(1, static_cast<int>(settings_.horizon / dt + 0.5f));
@@ -481,13 +574,53 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
             leftEdge = cam->position().x - cf->camHorzExtent();
     // With the leader held back, the camera still moves on at about 150 / speed / 0.15 = 125 u/s.
     const float camSpeed = 125;
-    const Masks masks = LayerMasks();
-    const std::vector<Mover> movers = Movers(heroes.front()->transform().position().xy(), steps, dt);
-    // One sync for the whole decision (blocks placed this frame count), not one per query.
+    // The world is found once per decision and held for every query of it.
     platform::PhysicsWorld& world = platform::PhysicsWorld::Of(platform::Host::Current());
+    const Masks masks = LayerMasks();
+    // One sync for the whole decision (blocks placed this frame count), not one per query.
     world.SyncTransforms();
     const bool autoSync = world.autoSyncTransforms();
     world.SetAutoSyncTransforms(false);
+    // Every hero jumps on a touch, so every hero is rolled forward, as a player watches them
+    // all; heroes moving together (a split's pair, a crowd) are rolled once and count as many.
+    struct Group {
+        Body b;
+        float weight = 0;
+    };
+    std::vector<Group> groups;
+    for (size_t i = 0; i < heroes.size(); ++i) {
+        Body b;
+        if (!ReadBody(world, *heroes[i], b)) continue;
+        const float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
+        auto same = std::find_if(groups.begin(), groups.end(), [&b](const Group& g) {
+            return std::fabs(g.b.p.x - b.p.x) < 4 && std::fabs(g.b.p.y - b.p.y) < 4 &&
+                   std::fabs(g.b.v.x - b.v.x) < 8 && std::fabs(g.b.v.y - b.v.y) < 8 &&
+                   std::fabs(g.b.r - b.r) < 1;
+        });
+        if (same != groups.end()) {
+            same->weight += weight;
+        } else if (static_cast<int>(groups.size()) < settings_.heroesConsidered) {
+            groups.push_back({b, weight});
+        }
+    }
+    float lo = 1e9f, hi = -1e9f, rmax = 0;
+    for (const Group& g : groups) {
+        lo = std::min(lo, g.b.p.x);
+        hi = std::max(hi, g.b.p.x);
+        rmax = std::max(rmax, g.b.r);
+    }
+    // The blocks and spikes the rolls can reach, gathered once: within a horizon at the fastest
+    // cap, and the view's height (a roll that leaves it has ended). Any roll that still goes
+    // further is answered by the world itself.
+    const float ahead = settings_.horizon * 420 + 2 * rmax;
+    // The hazards' own predictions ask about blocks too: troll balls behind and ahead of the
+    // heroes, and a black hole's landing places up to a view width past it.
+    const platform::OverlapRegion region(world, {lo - 640, -330 - 2 * rmax},
+                                         {hi + std::max(ahead, 1800.0f), 330 + 2 * rmax},
+                                         masks.block | masks.hazard);
+    const std::vector<Mover> movers =
+        Movers(world, region, masks, heroes.front()->transform().position().xy(), steps, dt);
+    Roller roller(masks, movers, region, steps, dt, leftEdge, camSpeed);
     // Each first jump is judged with the best of no second jump or one a little later, as a
     // player would plan a landing.
     const int again[] = {-1, 16, 26};
@@ -500,8 +633,7 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
             if (e != 0 && (spread == 0 || first < 0)) break;
             int f = first < 0 ? -1 : std::max(0, first + e);
             int s2 = second < 0 ? -1 : std::max(0, second + e);
-            worst = std::min(worst, Score(Roll(masks, movers, b, f, s2, steps, dt, leftEdge, camSpeed), b.p.x,
-                                          settings_.horizon));
+            worst = std::min(worst, Score(roller.Roll(f, s2), b.p.x, settings_.horizon));
         }
         return worst;
     };
@@ -514,21 +646,28 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
         return best;
     };
     float now = 0, wait = 0;
-    bool leaderDiesWaiting = false;
-    for (size_t i = 0; i < heroes.size(); ++i) {
-        Body b;
-        if (!ReadBody(*heroes[i], b)) continue;
-        float weight = i == 0 ? 2.0f : 1.0f;  // the leader carries the camera
-        now += weight * bestWith(b, latency);
-        float best = -1e9f;
-        for (int d : delays) best = std::max(best, bestWith(b, d));
-        wait += weight * best;
-        if (i == 0) leaderDiesWaiting = best < settings_.horizon + 0.5f;
+    bool leaderDiesWaiting = false, leaderDiesStill = false;
+    const float survived = settings_.horizon + 0.5f;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Body& b = groups[i].b;
+        roller.Start(b);
+        now += groups[i].weight * bestWith(b, latency);
+        float best = -1e9f, still = 0;
+        for (int d : delays) {
+            const float score = bestWith(b, d);
+            best = std::max(best, score);
+            if (d < 0) still = score;
+        }
+        wait += groups[i].weight * best;
+        if (i == 0) {
+            leaderDiesWaiting = best < survived;
+            leaderDiesStill = still < survived;
+        }
     }
     world.SetAutoSyncTransforms(autoSync);
     Decision d;
     d.jump = now > wait + 1e-4f;
-    d.needed = d.jump && leaderDiesWaiting;
+    d.needed = d.jump && (settings_.neededIfNoJump ? leaderDiesStill : leaderDiesWaiting);
     return d;
 }
 

@@ -28,17 +28,26 @@ namespace app {
 platform::Vec2 PredictSpikle(const game::Spikle& s, float ahead);
 
 struct BotSettings {
-    int heroesConsidered = 3;  // the rightmost heroes whose paths are rolled forward
-    float horizon = 1.0f;      // seconds looked ahead
-    float step = 0.02f;        // seconds per step of the prediction: the physics step
-    int decideEvery = 2;       // frames between two decisions while nothing is near
-    int uiDelayFrames = 20;    // frames a screen stays up before the bot presses its button
+    // Heroes rolled forward, the rightmost first (heroes moving together count once): enough for
+    // every hero of an ordinary run; a crowd beyond it is judged by its leading part.
+    int heroesConsidered = 12;
+    float horizon = 1.0f;    // seconds looked ahead
+    float step = 0.02f;      // seconds per step of the prediction: the physics step
+    int decideEvery = 2;     // frames between two decisions while nothing is near
+    int uiDelayFrames = 20;  // frames a screen stays up before the bot presses its button
     // A human-like player: a touch lands `reaction` ± `jitter` seconds after the moment the
     // bot saw it was needed (it plans with that delay), and one in `missOneIn` needed jumps
-    // never comes (0: none missed). Zero reaction is the expert.
+    // goes wrong as a person's touch does (0: none): half of them land late, by up to
+    // `lateBy` seconds, the other half are dropped, and the player, seeing no jump when it
+    // should have come, reacts again at the usual reaction time. Zero reaction is the expert.
     float reaction = 0;
     float jitter = 0;
     int missOneIn = 0;
+    float lateBy = 0.12f;
+    // Which jumps are needed: those without which the leader dies within the horizon (true),
+    // or only those it cannot put off by a moment either (false: the last moment, at which
+    // every miss is fatal).
+    bool neededIfNoJump = true;
     uint32_t seed = 1;  // the bot's own draws, apart from the game's generator
 
     static BotSettings Novice(uint32_t seed = 1) {
@@ -58,9 +67,9 @@ public:
         int retries = 0;        // retry presses after a game over
         long long touches = 0;  // jumps requested during runs
         long long missed = 0;   // needed jumps a novice let pass
-        int adsClosed = 0;     // full-screen ads closed with their close button
-        int adTaps = 0;        // taps on an ad's card
-        int rewardedAsked = 0; // rewarded continues asked for (watch or continue buttons)
+        int adsClosed = 0;      // full-screen ads closed with their close button
+        int adTaps = 0;         // taps on an ad's card
+        int rewardedAsked = 0;  // rewarded continues asked for (watch or continue buttons)
     };
 
     explicit AutoplayBot(BotSettings settings = {}) : settings_(settings), rng_(settings.seed) {}
@@ -102,7 +111,7 @@ private:
     bool adSeen_ = false;        // a full-screen ad was up in the last frame
     bool adTapped_ = false;
     int adsSeen_ = 0;
-    int rewardedLoad_ = -1;      // scene load in which a rewarded continue was last asked for
+    int rewardedLoad_ = -1;  // scene load in which a rewarded continue was last asked for
 };
 
 }  // namespace app

@@ -9,7 +9,6 @@ namespace {
 platform::HostConfig Config(uint32_t seed) {
     platform::HostConfig cfg;
     cfg.seed = seed;
-    cfg.virtualClock = true;
     return cfg;
 }
 }  // namespace

@@ -102,35 +102,49 @@ std::string ParseAdFaults(const std::string& text, Options::AdFaults& out) {
 
 }  // namespace
 
+bool MayWritePlayerData(const Options& o) {
+    if (o.prefsInMemory) return false;
+    return o.prefs.empty() ? !(o.demo || o.autoplay) : true;
+}
+
 ParseResult ParseOptions(int argc, const char* const* argv) {
     Options o;
     Numbers numbers;
     CLI::App cli{"Ticles: one-touch arcade. Balls run right; a touch makes them all jump.", "ticles"};
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, on the virtual clock");
-    cli.add_flag("--demo", o.demo, "Headless demo: the bot plays a fixed number of frames, then a summary");
+    cli.add_flag("--demo", o.demo,
+                 "Headless demo: the bot plays a minute (3600 ticks, or --frames), then a summary");
     CLI::Option* autoplay =
         cli.add_option("--autoplay", o.autoplayMode,
                        "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
                        "person: slower reactions and some missed jumps")
             ->expected(0, 1)
             ->check(CLI::IsMember({"expert", "novice"}));
-    numbers.AddNumber(cli, "--frames", o.frames, "Number of frames to run, then exit");
-    numbers.AddNumber(cli, "--fps", o.fps, "Frames per second of the virtual clock");
+    numbers.AddNumber(cli, "--frames", o.frames,
+                      "Simulation ticks to run, then exit; the game runs 60 ticks per second of game time "
+                      "whatever the display does (36000: ten minutes)");
+    numbers.AddNumber(cli, "--fps", o.fps,
+                      "Display frames per second: the emulated display headless (which ticks are drawn), the "
+                      "target rate of a window without vsync; the game plays the same at any rate");
     numbers.AddNumber(cli, "--seed", o.seed, "Seed of the random generator");
-    cli.add_option("--prefs", o.prefs, "Preference file (default: $XDG_DATA_HOME/ticles/prefs.json)");
+    cli.add_option("--prefs", o.prefs,
+                   "Preference file (default: $XDG_DATA_HOME/ticles/prefs.json; --demo and --autoplay keep "
+                   "defaults in memory and write no file unless this is given)");
     cli.add_flag("--no-prefs", o.prefsInMemory, "Keep preferences in memory only");
     cli.add_option("--dump-state", o.dumpState, "Write the final state as one JSON object to FILE");
     cli.add_option("--trace", o.trace, "Write the run's events as JSON Lines to FILE");
     std::vector<std::string> touches;
-    cli.add_option("--touch-at", touches, "Press the pointer on these frames: F,F,... (repeatable)");
+    cli.add_option("--touch-at", touches,
+                   "Press the pointer on these ticks (1/60 s of game time each): T,T,... (repeatable)");
     std::vector<std::string> clicks;
-    cli.add_option("--click", clicks, "Click the visible UI button ID on frame F: ID@F (repeatable)");
+    cli.add_option("--click", clicks, "Click the visible UI button ID on tick T: ID@T (repeatable)");
     std::vector<std::string> keyEvents;
     cli.add_option("--key-at", keyEvents,
-                   "Press a key on frame F: F:KEY with an SDL key name (Space, Return, Escape, Up, W), "
+                   "Press a key on tick T: T:KEY with an SDL key name (Space, Return, Escape, Up, W), "
                    "pad:A|B|Start|Up|Down|Left|Right, or focus-lost (repeatable)");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of a frame to FILE");
-    numbers.AddNumber(cli, "--screenshot-at", o.screenshotAt, "Frame of the screenshot (default: the last)");
+    numbers.AddNumber(cli, "--screenshot-at", o.screenshotAt,
+                      "Tick whose drawing the screenshot shows (default: the last)");
     cli.add_option("--music", o.music, "Folder with the player's own music files");
     cli.add_option("--scene", o.scene, "Scene to load: game, or showcase (every kind of drawing)")
         ->check(CLI::IsMember({"game", "showcase"}));

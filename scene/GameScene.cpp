@@ -206,6 +206,7 @@ void Install(platform::Host& host, const Setup& setup) {
     host.AddService<platform::PhysicsWorld>();
     platform::AudioEngineConfig audio;
     audio.headless = setup.headless;
+    audio.simulatedDevice = setup.simulatedAudioDevice;
     auto& engine = host.AddService<platform::AudioEngine>(audio);
     if (!setup.musicDir.empty()) engine.library().AddFolder(setup.musicDir, true);
     engine.library().AddFolder(platform::AudioLibrary::DefaultFolder(), false);

@@ -23,6 +23,7 @@ struct Setup {
     int width = 1280;  // window or offscreen frame, pixels
     int height = 720;
     AdsSetup ads;  // off unless asked for (the executable asks for the simulated network)
+    bool simulatedAudioDevice = false;  // tests: device-mode audio whose device the test plays
 };
 
 void Install(platform::Host& host, const Setup& setup);

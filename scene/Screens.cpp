@@ -180,7 +180,7 @@ void Info(Scene& s, Transform* canvas) {
         "A one-touch arcade game: run, jump, collect and split to the beat.",
         "Made by the Ticles team with our own little engine.",
         "",
-        "Built on Box2D, SDL2, SDL2_ttf, libsndfile, libsamplerate,",
+        "Built on Box2D, SDL2, SDL2_ttf, libsndfile, FFmpeg, libsoxr,",
         "FFTW, nlohmann-json and CLI11. Text set in the DejaVu fonts.",
         "Songs and sounds come from the game's own synthesiser.",
     };

@@ -97,30 +97,38 @@ inline constexpr float kPowerupRadius = 34;
 // more entry per chunk: entry j is first drawn at the chunk with COUNT j - 1 after a retry
 // (LEVEL starts at 2) and at COUNT j in the first run of the process (LEVEL starts at 0). An
 // entry's share of the entries so far is roughly its share of the props that fit:
-//   0, 1   decoration (bubble, crystal): a first chunk with nothing to fear;
-//   2  static spikle       COUNT 1: the simplest killer, still, to learn the look of a spikle;
-//   3  circling spikle     COUNT 2: the first power-up, guarded, soon after the look is learnt;
-//   4  troll ball          COUNT 3: a pusher, harmless alone, that shoves heroes off their line;
-//   5  turret, aiming up   COUNT 4: bullets rise across the path from below, one aim of three;
-//   6  up-down spikle      COUNT 5: a mover that crosses the passage's height;
-//   7  cross               COUNT 6: a pusher that sweeps the passage;
-//   8  turret, aiming down COUNT 7: bullets from above as well;
-//   9  left-right spikle   COUNT 8: a mover along the way, which asks for timing;
-//   10 black hole          COUNT 9: its throw is a gamble the player cannot steer;
-//   11 four-barrel turret  COUNT 10: a turning crossfire, last of all (it needs 2 x 2 free cells).
-// Pushers sit between the killers so that the threat rises in steps a player can learn; each
-// turret kind comes one chunk after a different kind of threat, never two turrets in a row,
-// because a turret's bullets cross the path of whatever else is there. With turrets at one prop
-// in three instead, the expert's runs got a quarter shorter and its best run halved. The list
-// ends with an entry that is never drawn (LEVEL stops one short of the end).
+//   0, 1, 2 decoration (bubble, crystal, bubble): the first chunks of a run, and the first of a
+//           run after a retry (which draws entries 0-2), hold nothing to fear beyond the spikes;
+//           the third entry also keeps a sixth of every later chunk's props harmless;
+//   3  circling spikle     the first killer, with the first power-up guarded at its centre;
+//   4  turret, aiming up   bullets rise across the path from below, one aim of three;
+//   5  black hole          a throw forward, deadly only onto blocks;
+//   6  four-barrel turret  a turning crossfire while passages are still wide enough for it
+//                          (it needs 2 x 2 free cells, which narrow passages rarely leave);
+//   7  troll ball          a pusher: harmless alone, but it shoves heroes into the spikes,
+//                          and early on, where wide passages fit it everywhere, it was the
+//                          commonest prop of all;
+//   8  cross               a pusher that sweeps the passage;
+//   9  static spikle       the killer players met most often: late, and one entry in ten;
+//   10 up-down spikle      a mover that crosses the passage's height;
+//   11 turret, aiming down bullets from above as well;
+//   12 left-right spikle   a mover along the way, which asks for timing.
+// Measured over 20 seeds (scripts/bot-reach, adverts off) with the same bot: with the static
+// spikle at entry 2, the troll ball at 4 and two decoration entries, the novice's first run
+// lasted a median 57 s and its tenth 33 s, a static spikle ending a third of all runs; with
+// this order 70 s and 54 s, and the expert's runs a median 68 s instead of 49 s. A run after
+// a retry meets every kind two chunks sooner than the first run of the process (LEVEL starts
+// at 2), which is most of what its tenth run lacks. Every kind arrives by chunk 4 after a
+// retry, so ten minutes of the expert meet them all. The list ends with an entry that is never
+// drawn (LEVEL stops one short of the end).
 enum class Prop {
     Bubble, Crystal, SpikleStatic, SpikleCircle, TrollBall, TurretUp, SpikleUpDown, Cross, TurretDown,
     SpikleLeftRight, BlackHole, MultiTurret
 };
 inline constexpr Prop kPropOrder[] = {
-    Prop::Bubble,     Prop::Crystal, Prop::SpikleStatic,    Prop::SpikleCircle, Prop::TrollBall,
-    Prop::TurretUp,   Prop::SpikleUpDown, Prop::Cross,      Prop::TurretDown,   Prop::SpikleLeftRight,
-    Prop::BlackHole,  Prop::MultiTurret,  Prop::Crystal,  // the last is never drawn
+    Prop::Bubble,       Prop::Crystal,      Prop::Bubble,     Prop::SpikleCircle,    Prop::TurretUp,
+    Prop::BlackHole,    Prop::MultiTurret,  Prop::TrollBall,  Prop::Cross,           Prop::SpikleStatic,
+    Prop::SpikleUpDown, Prop::TurretDown,   Prop::SpikleLeftRight, Prop::Crystal,  // the last is never drawn
 };
 
 // --- Pickers (reference pixels of the 720-pixel-high interface) ---

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "game/hero/HeroManager.h"
 #include "game/music/SoundManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace {
 
@@ -58,6 +60,36 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(game::LaserBullet::Live().size());
 }
 BENCHMARK(BM_GameFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The bot's share of the same frame: the time spent in its frame hook (its decisions, the
+// roll-outs and their physics queries) over the whole frame's, both timed on the frames
+// measured. The bot plays as in BM_GameFrame, so both see the same run.
+void BM_BotShare(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    app::HeadlessRun run(5);
+    WarmUp(run);
+    if (!MusicPlays(state)) return;
+    auto* input = run.host().GetService<platform::ScriptedInput>();
+    Clock::duration inBot{};
+    input->SetFrameHook([&](platform::Host& host) {
+        auto t0 = Clock::now();
+        run.bot().OnFrame(host);
+        inBot += Clock::now() - t0;
+    });
+    Clock::duration total{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        run.host().RunFrame();
+        total += Clock::now() - t0;
+    }
+    state.counters["bot_share"] = total.count() > 0 ? static_cast<double>(inBot.count()) / total.count() : 0;
+    state.counters["bot_ms"] = std::chrono::duration<double, std::milli>(inBot).count() / state.iterations();
+}
+BENCHMARK(BM_BotShare)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Repetitions(5)

@@ -35,7 +35,7 @@ void BlackHoleCore::OnTriggerEnter2D(platform::Collider2D& other) {
         static_cast<bool>(platform::Physics2D::CircleCast({x, y}, Hero::SIZE.x * 0.5f, {0, 0}, 0, blocks));
     platform::Trace::Current().Emit("warp",
                                     {{"hero", hero->traceId()}, {"x", x}, {"y", y}, {"inside", inside}});
-    if (inside) hero->TakeHit(true);
+    if (inside) hero->TakeHit(true, gameObject().name());
     if (SoundManager* s = SoundManager::instance()) s->PlaySingle(sound_warp);
 }
 

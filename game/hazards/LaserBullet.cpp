@@ -63,7 +63,7 @@ void LaserBullet::Update() {
     Hero* hero = c->gameObject().GetComponent<Hero>();
     if (!hero) return;
     _isDead = true;
-    hero->TakeHit(false);
+    hero->TakeHit(false, gameObject().name());
     if (EffectManager* e = EffectManager::instance()) e->AddBulletHitEffect(np);
 }
 

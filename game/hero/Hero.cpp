@@ -214,12 +214,13 @@ void Hero::SetGrow(float g) {
     if (platform::Transform* v = Visual()) platform::Tween::PunchScale(*v, {0.5f, 0.5f, 0.5f}, 0.5f, 10, 1);
 }
 
-void Hero::TakeHit(bool forceDead) {
+void Hero::TakeHit(bool forceDead, const std::string& by) {
     if (_isDead) return;
     if (hero_shield && hero_shield->_isUp) {
         hero_shield->ShieldDown();
         if (!forceDead) return;
     }
+    if (!by.empty()) hitBy_ = by;
     if (hero_magnet) hero_magnet->MagnetDown();
     int dead = platform::LayerMask::NameToLayer("HeroDead");
     if (dead >= 0) gameObject().SetLayer(dead);

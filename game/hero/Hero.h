@@ -79,7 +79,9 @@ public:
     void Freeze();
     void Grow(float g);
     void SetGrow(float g);
-    void TakeHit(bool forceDead);
+    // `by`: what dealt the hit, named in the trace when the hit kills (kept as it is when empty).
+    void TakeHit(bool forceDead, const std::string& by = {});
+    const std::string& hitBy() const { return hitBy_; }
     void ShieldUp();
     void MagnetUp();
     void MagnetDown();

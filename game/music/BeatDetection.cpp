@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Host.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
@@ -43,6 +45,12 @@ void BeatDetection::Start() {
 }
 
 void BeatDetection::Update() {
+    // Read every tick, so that a change made in the settings applies at once.
+    if (auto* engine = platform::AudioEngine::Find()) {
+        int ms = std::clamp(platform::Host::Current().prefs().GetInt(kAudioOffsetKey, 0), -kMaxAudioOffsetMs,
+                            kMaxAudioOffsetMs);
+        engine->SetVisualOffset(ms / 1000.0);
+    }
     int flags = isBeat();
     if (flags & kick) Kick();
     if (flags & snare) Snare();

@@ -23,6 +23,10 @@ class BeatDetection : public platform::ComponentT<BeatDetection> {
     static constexpr int HISTORY_LENGTH = 43;          // history slots in use (prime: see isBeatFrequency)
     static constexpr int MAX_HISTORY = 500;            // capacity of every history array
     static constexpr float MIN_BEAT_SEPARATION = 0.05f;
+    // The player's audio offset in ms (preference): positive reads the music that much older,
+    // so the pulses come later, for speakers that play late; negative brings them earlier.
+    static constexpr const char* kAudioOffsetKey = "audio_offset_ms";
+    static constexpr int kMaxAudioOffsetMs = 200;
 
     // The floors gate out near-silence; the relative factors (2, 3, 4 times the band's recent
     // mean, a variance-dependent factor for the energy) do the real detection.

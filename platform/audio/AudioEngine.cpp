@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -24,11 +22,11 @@ void AudioSettings::Set(int rate) {
     outputRate.store(rate, std::memory_order_relaxed);
 }
 
-// The SDL device; its callback only mixes: no allocation, no file access, no waiting on the
-// game beyond the mixer's short critical section.
+// The SDL device; its callback only copies from the queue: no allocation, no file access, no
+// lock.
 class AudioEngine::Device {
   public:
-    static std::unique_ptr<Device> Open(Mixer& mixer, int rate, int frames, std::string& error) {
+    static std::unique_ptr<Device> Open(OutputQueue& queue, int rate, int frames, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return nullptr;
@@ -39,7 +37,7 @@ class AudioEngine::Device {
         want.channels = Mixer::kChannels;
         want.samples = static_cast<Uint16>(frames);
         want.callback = &Device::Callback;
-        want.userdata = &mixer;
+        want.userdata = &queue;
         SDL_AudioSpec have{};
         // No changes allowed: SDL converts to whatever the hardware takes.
         SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -63,53 +61,80 @@ class AudioEngine::Device {
   private:
     Device() = default;
     static void Callback(void* user, Uint8* stream, int len) {
-        static_cast<Mixer*>(user)->Mix(reinterpret_cast<float*>(stream),
-                                       len / static_cast<int>(sizeof(float) * Mixer::kChannels));
+        static_cast<OutputQueue*>(user)->Pop(reinterpret_cast<float*>(stream),
+                                             len / static_cast<int>(sizeof(float) * Mixer::kChannels));
     }
     SDL_AudioDeviceID id_ = 0;
     std::string driver_;
 };
 
-// Decodes streamed songs ahead of the device, off the frame loop and off the audio thread.
-class AudioEngine::Streamer {
-  public:
-    explicit Streamer(Mixer& mixer) : thread_([this, &mixer] { Run(mixer); }) {}
-    ~Streamer() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
+OutputQueue::OutputQueue(int startFrames, int slackFrames)
+    : ring_(static_cast<size_t>(kCapacity) * Mixer::kChannels), start_(startFrames), slack_(slackFrames) {}
 
-  private:
-    void Run(Mixer& mixer) {
-        std::unique_lock lock(mutex_);
-        while (!stop_) {
-            lock.unlock();
-            mixer.FillStreams();
-            lock.lock();
-            // The rings hold over a second; 5 ms keeps them nearly full at any pitch.
-            wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return stop_; });
-        }
+int OutputQueue::level() const {
+    return static_cast<int>(write_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire));
+}
+
+void OutputQueue::Push(const float* in, int frames) {
+    const uint64_t w = write_.load(std::memory_order_relaxed);
+    const uint64_t r = read_.load(std::memory_order_acquire);
+    const int room = kCapacity - static_cast<int>(w - r);
+    const int n = std::min(frames, room);
+    if (n < frames) dropped_.fetch_add(static_cast<uint64_t>(frames - n));
+    for (int i = 0; i < n; ++i) {
+        const size_t at = static_cast<size_t>((w + static_cast<uint64_t>(i)) % kCapacity) * Mixer::kChannels;
+        ring_[at] = in[2 * i];
+        ring_[at + 1] = in[2 * i + 1];
     }
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    std::thread thread_;
-};
+    write_.store(w + static_cast<uint64_t>(n), std::memory_order_release);
+}
+
+void OutputQueue::Pop(float* out, int frames) {
+    const uint64_t w = write_.load(std::memory_order_acquire);
+    uint64_t r = read_.load(std::memory_order_relaxed);
+    const int start = startLevel();
+    int have = static_cast<int>(w - r);
+    if (!playing_ && have >= start) playing_ = true;
+    if (playing_ && have > start + slack_) {
+        // Late by more than the slack (a catch-up burst): drop the surplus, play on from the start level.
+        skipped_.fetch_add(static_cast<uint64_t>(have - start));
+        r += static_cast<uint64_t>(have - start);
+        have = start;
+    }
+    int n = playing_ ? std::min(frames, have) : 0;
+    for (int i = 0; i < n; ++i) {
+        const size_t at = static_cast<size_t>((r + static_cast<uint64_t>(i)) % kCapacity) * Mixer::kChannels;
+        out[2 * i] = ring_[at];
+        out[2 * i + 1] = ring_[at + 1];
+    }
+    std::fill(out + 2 * n, out + 2 * frames, 0.0f);
+    if (playing_ && n < frames) {
+        playing_ = false;  // wait for the start level again
+        underruns_.fetch_add(1);
+    }
+    played_.fetch_add(static_cast<uint64_t>(n));
+    read_.store(r + static_cast<uint64_t>(n), std::memory_order_release);
+}
 
 AudioEngine::AudioEngine(AudioEngineConfig config)
     : config_(config), mixer_(std::make_shared<Mixer>(config.sampleRate)) {
     AudioSettings::Set(config_.sampleRate);
     buffer_.resize(static_cast<size_t>(config_.sampleRate / 10 * Mixer::kChannels));
-    if (!config_.headless) {
+    const int tick = config_.sampleRate / std::max(config_.tickRate, 1);
+    auto makeQueue = [&] {
+        queue_ =
+            std::make_unique<OutputQueue>(config_.deviceFrames + 2 * tick, config_.deviceFrames + 4 * tick);
+    };
+    if (config_.simulatedDevice) {
+        makeQueue();
+        mode_ = Mode::Device;
+    } else if (!config_.headless) {
         std::string error;
-        device_ = Device::Open(*mixer_, config_.sampleRate, config_.deviceFrames, error);
+        makeQueue();
+        device_ = Device::Open(*queue_, config_.sampleRate, config_.deviceFrames, error);
+        if (!device_) queue_.reset();
         if (device_) {
             mode_ = Mode::Device;
-            streamer_ = std::make_unique<Streamer>(*mixer_);
             Log::Debug("audio: " + std::to_string(config_.sampleRate) + " Hz stereo on the " +
                        device_->driver() + " device");
         } else {
@@ -121,7 +146,6 @@ AudioEngine::AudioEngine(AudioEngineConfig config)
 
 AudioEngine::~AudioEngine() {
     device_.reset();  // no callback after this
-    streamer_.reset();
 }
 
 AudioEngine* AudioEngine::Find() {
@@ -135,21 +159,44 @@ void AudioEngine::Pull(int frames) {
     if (buffer_.size() < need) buffer_.resize(need);  // only after a frame longer than any before
     mixer_->Mix(buffer_.data(), frames);
     pulled_ += static_cast<uint64_t>(frames);
+    if (queue_) queue_->Push(buffer_.data(), frames);
     if (sink_) sink_(buffer_.data(), frames);
+}
+
+void AudioEngine::PlayDevice(float* out, int frames) {
+    if (queue_) {
+        queue_->Pop(out, frames);
+    } else {
+        std::fill(out, out + 2 * frames, 0.0f);
+    }
+}
+
+void AudioEngine::SetVisualOffset(double seconds) {
+    offset_ = std::clamp(seconds, -0.2, 0.2);
+    UpdateReadDelay();
+}
+
+// A positive offset: the analysis reads the music that much before the game position. A
+// negative one: the device plays that much later (the analysis cannot read the future).
+void AudioEngine::UpdateReadDelay() {
+    const auto off = static_cast<int64_t>(std::llround(offset_ * config_.sampleRate));
+    const int64_t delay = static_cast<int64_t>(pulled_) - (static_cast<int64_t>(gamePosition_) - off);
+    mixer_->SetReadDelay(static_cast<int>(std::clamp<int64_t>(delay, 0, Mixer::kRingFrames)));
+    if (queue_) queue_->SetExtra(static_cast<int>(std::max<int64_t>(0, -off)));
 }
 
 void AudioEngine::FrameBegin(Host& host) {
     mixer_->SyncParams();
-    if (mode_ != Mode::Pull) return;
-    // The frame's samples from the unscaled clock (audio runs on through a pause), counted
+    // The tick's samples from the unscaled clock (audio runs on through a pause), counted
     // from the total so that fractions never drift.
     const TimeState& t = host.time();
     if (!clockStarted_) {
         clockStarted_ = true;
         clockStart_ = t.unscaledTime - t.unscaledDeltaTime;
     }
-    auto target = static_cast<uint64_t>(std::llround((t.unscaledTime - clockStart_) * config_.sampleRate));
-    if (target > pulled_) Pull(static_cast<int>(target - pulled_));
+    gamePosition_ = static_cast<uint64_t>(std::llround((t.unscaledTime - clockStart_) * config_.sampleRate));
+    if (gamePosition_ > pulled_) Pull(static_cast<int>(gamePosition_ - pulled_));
+    UpdateReadDelay();
 }
 
 void AudioEngine::FrameEnd(Host&) {

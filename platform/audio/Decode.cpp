@@ -10,12 +10,15 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/audio/VorbisDecoder.h"
 #include "platform/core/Log.h"
 
 namespace platform::audio_detail {
 
 namespace {
-constexpr int64_t kChunk = 4096;  // frames per read from the file
+// Frames per read from the file: the resampler costs about an eighth less per frame in blocks
+// of this size than of 4096, and the output is the same.
+constexpr int64_t kChunk = 16384;
 
 // soxr's high quality (flat to 20 kHz, about 20 us per 1/60 s of 44.1 kHz stereo), on the
 // calling thread, float frames in and out. Streams and decoded clips use the same one so that
@@ -49,6 +52,12 @@ std::string FormatName(int format) {
 // A header length past this many seconds is no length: libsndfile reports SF_COUNT_MAX when it
 // cannot tell, and a corrupt header can claim anything.
 constexpr int64_t kMaxHeaderSeconds = 7 * 24 * 3600;
+
+// Ogg Vorbis of one or two channels: read with FFmpeg's decoder (see VorbisDecoder).
+bool IsVorbis(const SF_INFO& info) {
+    return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG &&
+           (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS && info.channels >= 1 && info.channels <= 2;
+}
 
 // libsndfile's reason for a failed open, in the player's words.
 std::string OpenError() {
@@ -102,6 +111,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const std::filesystem::path& path, st
         f->file_ = sf_open(path.c_str(), SFM_READ, &info);
     }
     if (!f->Finish(info, error)) return nullptr;
+    if (IsVorbis(info)) f->OpenVorbis(&path);
     return f;
 }
 
@@ -117,6 +127,7 @@ std::unique_ptr<SoundFile> SoundFile::OpenMemory(const void* data, size_t size, 
         f->file_ = sf_open_virtual(&io, SFM_READ, &info, f->memory_.get());
     }
     if (!f->Finish(info, error)) return nullptr;
+    if (IsVorbis(info)) f->OpenVorbis(nullptr);
     return f;
 }
 
@@ -151,6 +162,15 @@ bool SoundFile::Finish(const SF_INFO& info, std::string& error) {
     return true;
 }
 
+void SoundFile::OpenVorbis(const std::filesystem::path* path) {
+    vorbis_ = path ? VorbisDecoder::Open(*path, info_.channels, info_.rate)
+                   : VorbisDecoder::Open(&memory_->bytes, info_.channels, info_.rate);
+    // Should FFmpeg refuse what libsndfile took, libsndfile reads it.
+    if (!vorbis_) return;
+    sf_close(file_);
+    file_ = nullptr;
+}
+
 SoundFile::~SoundFile() {
     if (file_) sf_close(file_);
 }
@@ -159,6 +179,7 @@ int64_t SoundFile::Read(float* out, int64_t frames) {
     if (frames <= 0) return 0;
     std::optional<Log::QuietStderr> quiet;
     if (chatty_) quiet.emplace();
+    if (vorbis_) return vorbis_->Read(out, frames);
     int ch = info_.channels;
     if (ch <= 2) return std::max<sf_count_t>(0, sf_readf_float(file_, out, frames));
     int64_t done = 0;
@@ -259,6 +280,7 @@ void DownmixWeights(int channels, const std::vector<int>& map, bool vorbisOrder,
 }
 
 bool SoundFile::Rewind() {
+    if (vorbis_) return vorbis_->Rewind();
     return sf_seek(file_, 0, SEEK_SET) == 0;
 }
 

@@ -16,6 +16,8 @@ struct soxr;            // the resampler's state
 
 namespace platform::audio_detail {
 
+class VorbisDecoder;
+
 struct SoundInfo {
     // At the file's own rate, as the header states; 0 while the length is unknown (a truncated
     // or streamed Ogg: libsndfile then reports SF_COUNT_MAX, which is no length to compute with).
@@ -54,9 +56,13 @@ class SoundFile {
     SoundFile() = default;
     // Checks the open result and the header it reported; false with `error` set when unusable.
     bool Finish(const SF_INFO& info, std::string& error);
+    // Ogg Vorbis of one or two channels is read with FFmpeg's decoder (see VorbisDecoder);
+    // libsndfile reads every other format.
+    void OpenVorbis(const std::filesystem::path* path);
     struct Memory;
     std::unique_ptr<Memory> memory_;
     sf_private_tag* file_ = nullptr;
+    std::unique_ptr<VorbisDecoder> vorbis_;
     SoundInfo info_;
     std::vector<float> wide_;  // scratch for files with more than two channels
     std::vector<float> toLeft_, toRight_;  // per file channel: its weight in each output side

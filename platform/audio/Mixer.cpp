@@ -215,8 +215,9 @@ void Mixer::ReadOutput(int id, int channel, float* out, int n) const {
         return;
     }
     const std::vector<float>& ring = voices_[id]->ring[channel];
-    uint64_t start =
-        mixed_ - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
+    const auto delay = static_cast<uint64_t>(std::min(readDelay_, kRingFrames - n));
+    uint64_t start = mixed_ - delay -
+                     static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
     // In at most two pieces around the ring's end.
     const auto at = static_cast<size_t>(start & kMask);
     const size_t first = std::min(static_cast<size_t>(n), static_cast<size_t>(kRingFrames) - at);

@@ -13,6 +13,7 @@
 // volume and before its mute: a muted music source still feeds the beat detector, so the game
 // keeps pulsing when the player silences the music. A stopped voice produces zeros.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -77,9 +78,12 @@ class Mixer {
     bool IsPlaying(int id) const;
     // Playback position in seconds of the clip (0 when stopped).
     double Time(int id) const;
-    // The last `n` samples (oldest first) voice `id` produced on `channel`; zeros for an
-    // unknown channel or voice. n <= kRingFrames.
+    // The last `n` samples (oldest first) voice `id` produced on `channel`, ending the read
+    // delay before the newest; zeros for an unknown channel or voice. n <= kRingFrames.
     void ReadOutput(int id, int channel, float* out, int n) const;
+    // Frames between the newest sample mixed and the end of what ReadOutput reads (the audio
+    // engine's visual offset); reads that would reach past the ring keep its oldest samples.
+    void SetReadDelay(int frames) { readDelay_ = std::clamp(frames, 0, kRingFrames); }
     int voicesInUse() const;
 
     // Decodes ahead for every streamed voice, on the calling thread: the streaming thread in
@@ -119,8 +123,9 @@ class Mixer {
     std::atomic<float> outputGain_{1.0f};
     std::atomic<float> busGain_[kAudioBuses] = {1.0f, 1.0f};
     std::atomic<bool> paused_{false};
-    uint64_t mixed_ = 0;               // frames mixed so far; also the rings' write position
-    std::vector<float> left_, right_;  // one voice's block
+    uint64_t mixed_ = 0;                          // frames mixed so far; also the rings' write position
+    int readDelay_ = 0;                           // frame loop only
+    std::vector<float> left_, right_;             // one voice's block
 
     std::mutex streamMutex_;  // the list of readers the streaming side fills; never taken by Mix
     std::vector<std::shared_ptr<audio_detail::StreamReader>> streams_;

@@ -6,7 +6,7 @@
 namespace platform::audio_detail {
 
 namespace {
-constexpr int64_t kFillChunk = 4096;
+constexpr int64_t kFillChunk = 16384;  // as much as the decoder reads at once (Decode.cpp)
 }
 
 StreamReader::StreamReader(std::unique_ptr<StreamSource> source)

@@ -11,11 +11,7 @@ Host* current = nullptr;
 }
 
 Host::Host(HostConfig config) : config_(std::move(config)), random_(config_.seed), previous_(current) {
-    if (config_.virtualClock) {
-        clock_ = std::make_unique<VirtualClock>(config_.fps);
-    } else {
-        clock_ = std::make_unique<WallClock>();
-    }
+    if (config_.tickRate < 1) config_.tickRate = 60;
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     LibraryLogs::Route();
     prefs_ = std::make_unique<Prefs>(config_.prefsFile);
@@ -53,20 +49,22 @@ void Host::NotifySceneUnloading() {
     for (auto& s : services_) s.service->SceneUnloading(*this);
 }
 
-void Host::RunFrame() {
+void Host::RunTick() {
     Host* saved = current;
     current = this;
     scene_->SetInFrame(true);
 
-    // 1. Clock and input.
-    double now = clock_->Advance();
-    double dt = now - time_.realtime;
+    // 1. Clock and input. Real time is counted in ticks too: real-time waits, tweens and timers
+    // then repeat exactly in a replay.
+    // The step is the difference of the totals (not 1/tickRate added up) so that game time
+    // sums exactly as it did when the virtual clock drove whole frames.
+    const double now = static_cast<double>(time_.frameCount + 1) * (1.0 / config_.tickRate);
+    const double step = now - time_.realtime;
     time_.realtime = now;
-    double cut = std::min(dt, static_cast<double>(time_.maximumDeltaTime));
-    time_.unscaledDeltaTime = static_cast<float>(cut);
-    time_.unscaledTime += cut;
-    time_.deltaTime = static_cast<float>(cut * time_.timeScale);
-    time_.time += cut * time_.timeScale;
+    time_.unscaledDeltaTime = static_cast<float>(step);
+    time_.unscaledTime += step;
+    time_.deltaTime = static_cast<float>(step * time_.timeScale);
+    time_.time += step * time_.timeScale;
     trace_.SetFrame(time_.frameCount);
     pointer_.pressed = false;
     pointer_.released = false;
@@ -81,7 +79,7 @@ void Host::RunFrame() {
     scene_->RunStarts();
 
     // 3. Fixed steps for the scaled time accumulated so far.
-    time_.fixedAccumulator += cut * time_.timeScale;
+    time_.fixedAccumulator += step * time_.timeScale;
     float frameDelta = time_.deltaTime;
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && time_.timeScale > 0) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
@@ -104,16 +102,20 @@ void Host::RunFrame() {
     // 6. LateUpdate (the camera follows here).
     scene_->RunLateUpdate();
 
-    // 7. Render.
-    for (auto& s : services_) s.service->Render(*this);
-
-    // 8. Destroy what was marked; then any scene load asked for during the frame.
+    // 7. Destroy what was marked; then any scene load asked for during the tick.
     scene_->FlushDestroyed();
     for (auto& s : services_) s.service->FrameEnd(*this);
     scene_->SetInFrame(false);
     scene_->PerformPendingLoad();
 
     ++time_.frameCount;
+    current = saved ? saved : this;
+}
+
+void Host::Draw() {
+    Host* saved = current;
+    current = this;
+    for (auto& s : services_) s.service->Render(*this);
     current = saved ? saved : this;
 }
 

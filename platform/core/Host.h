@@ -1,8 +1,12 @@
 #pragma once
-// The host engine: owns the clock, time, random generator, preferences, trace, scene,
-// scheduler and the services, and runs one frame per RunFrame call. It never loops on its own:
-// the desktop main calls RunFrame in a loop; a browser would call it once per animation frame.
+// The host engine: owns time, the random generator, preferences, trace, scene, scheduler and
+// the services. The game advances in simulation ticks of exactly 1/tickRate seconds of game
+// time (RunTick), and drawing (Draw) shows the latest tick: how many ticks a display frame
+// runs is the caller's business (see TickPacer.h), so a run is a pure function of the seed
+// and the input by tick, whatever the display does. It never loops on its own: the desktop
+// main calls it in a loop; a browser would call it once per animation frame.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,7 +14,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Clock.h"
 #include "platform/core/Input.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
@@ -23,8 +26,7 @@
 namespace platform {
 
 struct HostConfig {
-    int fps = 60;
-    bool virtualClock = true;
+    int tickRate = 60;  // simulation ticks per second of game time
     uint32_t seed = RandomGenerator::kDefaultSeed;
     std::filesystem::path prefsFile;  // empty: preferences kept in memory only
     float fixedDeltaTime = 0.02f;
@@ -42,8 +44,19 @@ public:
     static Host& Current();
     static bool HasCurrent();
 
-    // Runs one whole frame (see the frame order in the architecture notes).
-    void RunFrame();
+    // One simulation tick (see the frame order in the architecture notes): the clock advances
+    // by exactly 1/tickRate, then input, starts, fixed steps, update, invokes and tweens, late
+    // update, destroys and a pending scene load. Nothing is drawn.
+    void RunTick();
+    // Draws the latest tick (the render services).
+    void Draw();
+    // One tick and its drawing: the display frame of a display as fast as the ticks.
+    void RunFrame() {
+        RunTick();
+        Draw();
+    }
+    // The number of the tick the state shows (-1 before the first).
+    long long lastTick() const { return time_.frameCount - 1; }
 
     Scene& scene() { return *scene_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -52,7 +65,6 @@ public:
     Prefs& prefs() { return *prefs_; }
     Trace& trace() { return trace_; }
     PointerState& pointer() { return pointer_; }
-    Clock& clock() { return *clock_; }
     const HostConfig& config() const { return config_; }
     bool quitRequested() const { return pointer_.quitRequested; }
 
@@ -82,7 +94,6 @@ public:
 
 private:
     HostConfig config_;
-    std::unique_ptr<Clock> clock_;
     TimeState time_;
     RandomGenerator random_;
     std::unique_ptr<Prefs> prefs_;

@@ -1,6 +1,6 @@
 #pragma once
-// A host service (physics, rendering, audio, tweens, ...) hooks itself into the frame here.
-// Phases are called in the order services were added.
+// A host service (physics, rendering, audio, tweens, ...) hooks itself into the simulation
+// tick and the drawing here. Phases are called in the order services were added.
 
 namespace platform {
 
@@ -9,15 +9,16 @@ class Host;
 class Service {
 public:
     virtual ~Service() = default;
-    // Frame step 1, after the clock advanced: read input, pull audio.
+    // Tick step 1, after the clock advanced: read input, pull audio.
     virtual void FrameBegin(Host&) {}
-    // Frame step 3, once per fixed step, after every FixedUpdate: physics step and contacts.
+    // Tick step 3, once per fixed step, after every FixedUpdate: physics step and contacts.
     virtual void FixedStep(Host&) {}
-    // Frame step 5, after due invokes and sequences: tweens.
+    // Tick step 5, after due invokes and sequences: tweens.
     virtual void AfterUpdate(Host&) {}
-    // Frame step 7.
+    // Drawing (Host::Draw): shows the latest tick; may run for no tick, once, or after several.
+    // Must not change what the simulation reads.
     virtual void Render(Host&) {}
-    // After the frame's destroys.
+    // After the tick's destroys, before a pending scene load.
     virtual void FrameEnd(Host&) {}
     // Before the loaded scene's objects are destroyed for a scene load.
     virtual void SceneUnloading(Host&) {}

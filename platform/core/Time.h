@@ -1,5 +1,6 @@
 #pragma once
-// Frame time, game time, real time and the global time scale of the running Host.
+// Tick time, game time, real time and the global time scale of the running Host. Every one
+// of them advances by tick: "real" time is the unscaled count of ticks, not the wall clock.
 
 namespace platform {
 
@@ -11,10 +12,9 @@ struct TimeState {
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;  // longer frames (a stall, a debugger) are cut to this
     double fixedTime = 0;
     double fixedAccumulator = 0;
-    long long frameCount = 0;
+    long long frameCount = 0;  // simulation ticks run so far
     bool inFixedStep = false;
 };
 

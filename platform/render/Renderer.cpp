@@ -139,7 +139,7 @@ void Renderer::Render(Host& host) {
     bool shot = false;
     if (impl_->screenshotPending) {
         long long f = impl_->screenshotFrame;
-        shot = (f >= 0 && host.time().frameCount == f) || (f < 0 && host.quitRequested());
+        shot = (f >= 0 && host.lastTick() == f) || (f < 0 && host.quitRequested());
     }
     if (!shot && !impl_->settings.drawEveryFrame && !hasWindow()) return;
     DrawScene(host.scene());

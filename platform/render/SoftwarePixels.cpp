@@ -4,59 +4,6 @@ namespace platform::raster {
 
 namespace {
 
-// Two pixels per vector in 16-bit lanes (the compiler turns these vector types into SSE2
-// here, WebAssembly SIMD on the web). Every sum below stays under 65536.
-using U8x8 = uint8_t __attribute__((vector_size(8)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-
-[[gnu::always_inline]] inline U16x8 AlphaLanes(U16x8 v) {
-#if defined(__clang__)
-    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
-#else
-    return __builtin_shuffle(v, U16x8{3, 3, 3, 3, 7, 7, 7, 7});
-#endif
-}
-
-// x * y / 255 per lane, rounded (x, y <= 255).
-[[gnu::always_inline]] inline U16x8 MulLanes(U16x8 x, U16x8 y) {
-    U16x8 t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-[[gnu::always_inline]] inline U16x8 Load2(const Color32* p) {
-    U8x8 b;
-    std::memcpy(&b, p, 8);
-    return __builtin_convertvector(b, U16x8);
-}
-
-[[gnu::always_inline]] inline void Store2(Color32* p, U16x8 v) {
-    U8x8 b = __builtin_convertvector(v, U8x8);
-    std::memcpy(static_cast<void*>(p), &b, 8);
-}
-
-[[gnu::always_inline]] inline U16x8 Lanes(Color32 c) {
-    return U16x8{c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a};
-}
-
-constexpr U16x8 kFull{255, 255, 255, 255, 255, 255, 255, 255};
-constexpr U16x8 kOpaque{0, 0, 0, 255, 0, 0, 0, 255};
-
-// Blends a pair of pixels: pairs are the unit the rounding depends on.
-template <bool kTinted, BlendMode kMode>
-[[gnu::always_inline]] inline void BlendPair(Color32* out, const Color32* src, U16x8 tv) {
-    U16x8 sv = Load2(src), dv = Load2(out);
-    if (kTinted) sv = MulLanes(sv, tv);
-    U16x8 a = AlphaLanes(sv);
-    U16x8 r;
-    if (kMode == BlendMode::Additive) {
-        U16x8 add = dv + MulLanes(sv, a);
-        r = add > kFull ? kFull : add;
-    } else {
-        r = MulLanes(sv, a) + MulLanes(dv, kFull - a);
-    }
-    Store2(out, r | kOpaque);
-}
-
 template <bool kTinted, BlendMode kMode>
 void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
     const U16x8 tv = Lanes(tint);
@@ -96,17 +43,25 @@ void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
 }
 
 template <bool kOneRow>
-void BilinearRunT(const uint32_t* texels, const TapRun& t, int n, uint32_t* out) {
+void BilinearRunT(const uint32_t* texels, const TapRun& taps, int n, uint32_t* out) {
+    // A copy of the tap pointers: the byte-wise stores below could otherwise overwrite them, as
+    // far as the compiler knows, and it would reload all six for every pair of pixels.
+    if (n <= 0) return;
+    const TapRun t = taps;
+    // One row for the whole run: its rows and weight once, not per pair.
+    const uint32_t* row0 = texels + t.y0[0];
+    const uint32_t* row1 = texels + t.y1[0];
+    const U16x8 rowWeight = WeightLanes(t.wy[0], t.wy[0]);
     int k = 0;
     for (; k + 1 < n; k += 2) {
         const int j = kOneRow ? 0 : k, j1 = kOneRow ? 0 : k + 1;
-        const uint32_t* a0 = texels + t.y0[j];
-        const uint32_t* a1 = texels + t.y1[j];
-        const uint32_t* b0 = texels + t.y0[j1];
-        const uint32_t* b1 = texels + t.y1[j1];
+        const uint32_t* a0 = kOneRow ? row0 : texels + t.y0[j];
+        const uint32_t* a1 = kOneRow ? row1 : texels + t.y1[j];
+        const uint32_t* b0 = kOneRow ? row0 : texels + t.y0[j1];
+        const uint32_t* b1 = kOneRow ? row1 : texels + t.y1[j1];
         const int ax0 = t.x0[k], ax1 = t.x1[k], bx0 = t.x0[k + 1], bx1 = t.x1[k + 1];
         U16x8 wx = WeightLanes(t.wx[k], t.wx[k + 1]);
-        U16x8 wy = WeightLanes(t.wy[j], t.wy[j1]);
+        U16x8 wy = kOneRow ? rowWeight : WeightLanes(t.wy[j], t.wy[j1]);
         U16x8 top = LerpLanes(PairLanes(a0[ax0], b0[bx0]), PairLanes(a0[ax1], b0[bx1]), wx);
         U16x8 bottom = LerpLanes(PairLanes(a1[ax0], b1[bx0]), PairLanes(a1[ax1], b1[bx1]), wx);
         U8x8 r = __builtin_convertvector(LerpLanes(top, bottom, wy), U8x8);

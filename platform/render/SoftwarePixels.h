@@ -128,26 +128,70 @@ struct TapRun {
 // The samples Bilinear() gives, for `n` pixels, into `out`.
 void BilinearRun(const uint32_t* texels, const TapRun& taps, int n, uint32_t* out);
 
-// BlendRow's pair arithmetic for one pixel: each product rounded on its own.
-[[gnu::always_inline]] inline void BlendPaired(Color32& d, Color32 s, BlendMode mode) {
-    uint32_t a = s.a;
-    if (mode == BlendMode::Additive) {
-        d.r = static_cast<uint8_t>(std::min<uint32_t>(255, d.r + Mul255(s.r, a)));
-        d.g = static_cast<uint8_t>(std::min<uint32_t>(255, d.g + Mul255(s.g, a)));
-        d.b = static_cast<uint8_t>(std::min<uint32_t>(255, d.b + Mul255(s.b, a)));
-        return;
-    }
-    uint32_t ia = 255 - a;
-    d = {static_cast<uint8_t>(Mul255(s.r, a) + Mul255(d.r, ia)),
-         static_cast<uint8_t>(Mul255(s.g, a) + Mul255(d.g, ia)),
-         static_cast<uint8_t>(Mul255(s.b, a) + Mul255(d.b, ia)), 255};
+// Two pixels per vector in 16-bit lanes (the compiler turns these vector types into SSE2
+// here, WebAssembly SIMD on the web). Every sum below stays under 65536.
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline U16x8 AlphaLanes(U16x8 v) {
+#if defined(__clang__)
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+#else
+    return __builtin_shuffle(v, U16x8{3, 3, 3, 3, 7, 7, 7, 7});
+#endif
 }
 
-// BlendRow without a tint for the few pixels a thin shape has on a row, without the call.
-[[gnu::always_inline]] inline void BlendShort(Color32* out, const Color32* src, int n, BlendMode mode) {
+// x * y / 255 per lane, rounded (x, y <= 255).
+[[gnu::always_inline]] inline U16x8 MulLanes(U16x8 x, U16x8 y) {
+    U16x8 t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+[[gnu::always_inline]] inline U16x8 Load2(const Color32* p) {
+    U8x8 b;
+    std::memcpy(&b, p, 8);
+    return __builtin_convertvector(b, U16x8);
+}
+
+[[gnu::always_inline]] inline void Store2(Color32* p, U16x8 v) {
+    U8x8 b = __builtin_convertvector(v, U8x8);
+    std::memcpy(static_cast<void*>(p), &b, 8);
+}
+
+[[gnu::always_inline]] inline U16x8 Lanes(Color32 c) {
+    return U16x8{c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a};
+}
+
+constexpr U16x8 kFull{255, 255, 255, 255, 255, 255, 255, 255};
+constexpr U16x8 kOpaque{0, 0, 0, 255, 0, 0, 0, 255};
+
+// Blends a pair of pixels: pairs are the unit the rounding depends on.
+template <bool kTinted, BlendMode kMode>
+[[gnu::always_inline]] inline void BlendPair(Color32* out, const Color32* src, U16x8 tv) {
+    U16x8 sv = Load2(src), dv = Load2(out);
+    if (kTinted) sv = MulLanes(sv, tv);
+    U16x8 a = AlphaLanes(sv);
+    U16x8 r;
+    if (kMode == BlendMode::Additive) {
+        U16x8 add = dv + MulLanes(sv, a);
+        r = add > kFull ? kFull : add;
+    } else {
+        r = MulLanes(sv, a) + MulLanes(dv, kFull - a);
+    }
+    Store2(out, r | kOpaque);
+}
+
+// Up to four pixels of a thin shape's row with BlendRow's rounding (pairs in lanes, a lone
+// last pixel rounded once), without the call.
+[[gnu::always_inline]] inline void BlendFew(Color32* out, const Color32* src, int n, BlendMode mode) {
+    const U16x8 white = Lanes({255, 255, 255, 255});
     int i = 0;
-    for (; i + 1 < n; ++i) BlendPaired(out[i], src[i], mode);
-    if (i < n) (n % 2 ? Blend(out[i], src[i], mode) : BlendPaired(out[i], src[i], mode));
+    if (mode == BlendMode::Additive) {
+        for (; i + 1 < n; i += 2) BlendPair<false, BlendMode::Additive>(out + i, src + i, white);
+    } else {
+        for (; i + 1 < n; i += 2) BlendPair<false, BlendMode::Alpha>(out + i, src + i, white);
+    }
+    if (i < n) Blend(out[i], src[i], mode);
 }
 
 // `n` source pixels, tinted, blended onto `out`.

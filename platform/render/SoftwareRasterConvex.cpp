@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/render/SoftwarePixels.h"
@@ -92,31 +93,58 @@ constexpr int kShort = 4;  // rows this short skip the run buffers
     return reinterpret_cast<U32x4>(v);
 }
 
-void RampRun(const Ramp& q, uint32_t* out, int len) {
-    const U32x4 k{0, 1, 2, 3};
-    U32x4 r = q.r + k * q.dr, g = q.g + k * q.dg, b = q.b + k * q.db, a = q.a + k * q.da;
+// A shape's colour steps for four pixels in lanes, {0, d, 2d, 3d} per channel: SSE2 has no
+// 32-bit lane multiply, so they are added, not multiplied, on every row.
+struct RampSteps {
+    U32x4 r, g, b, a;
+    bool small;  // every step below 2^19: a run's last value cannot wrap around
+};
+
+inline RampSteps StepsOf(uint32_t dr, uint32_t dg, uint32_t db, uint32_t da) {
+    auto lanes = [](uint32_t d) { return U32x4{0, d, d + d, d + d + d}; };
+    auto small = [](uint32_t d) {
+        int32_t v = static_cast<int32_t>(d);
+        return v > -(1 << 19) && v < (1 << 19);
+    };
+    return {lanes(dr), lanes(dg), lanes(db), lanes(da), small(dr) && small(dg) && small(db) && small(da)};
+}
+
+// Whether the ramp's first `len` pixels all stay inside 0..255 in every channel, so that
+// clamping changes nothing. A row starts inside (RampAt clamps) and moves linearly, so its
+// last pixel decides.
+[[gnu::always_inline]] inline bool InRange(const Ramp& q, const RampSteps& st, int len) {
+    if (!st.small || len > 4096) return false;
+    const uint32_t k = static_cast<uint32_t>(len - 1), top = 256u << 16;
+    return q.r + k * q.dr < top && q.g + k * q.dg < top && q.b + k * q.db < top && q.a + k * q.da < top;
+}
+
+[[gnu::always_inline]] inline U32x4 PackRamp(U32x4 r, U32x4 g, U32x4 b, U32x4 a, bool inRange) {
+    if (inRange) return r >> 16 | (g >> 16) << 8 | (b >> 16) << 16 | (a >> 16) << 24;
+    return RampLanes(r) | RampLanes(g) << 8 | RampLanes(b) << 16 | RampLanes(a) << 24;
+}
+
+// The ramp's first four pixels (only the first `len` of them are used).
+[[gnu::always_inline]] inline U32x4 RampFour(const Ramp& q, const RampSteps& st, int len) {
+    return PackRamp(q.r + st.r, q.g + st.g, q.b + st.b, q.a + st.a, InRange(q, st, len));
+}
+
+void RampRun(const Ramp& q, const RampSteps& st, uint32_t* out, int len) {
+    U32x4 r = q.r + st.r, g = q.g + st.g, b = q.b + st.b, a = q.a + st.a;
     const uint32_t sr = 4 * q.dr, sg = 4 * q.dg, sb = 4 * q.db, sa = 4 * q.da;
+    const bool inRange = InRange(q, st, len);
     int i = 0;
     for (; i + 3 < len; i += 4, r += sr, g += sg, b += sb, a += sa) {
-        U32x4 w = RampLanes(r) | RampLanes(g) << 8 | RampLanes(b) << 16 | RampLanes(a) << 24;
+        U32x4 w = PackRamp(r, g, b, a, inRange);
         std::memcpy(out + i, &w, 16);
     }
     for (; i < len; ++i) out[i] = RampWord(q, static_cast<uint32_t>(i));
 }
 
-template <Source kSource, Colour kColour>
-void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<Color32>& spanBuffer) {
+// Each row's run of pixel centres inside the shape, `f(y, x0, x1)` for pixels [x0, x1).
+template <class F>
+[[gnu::always_inline]] inline void ForEachSpan(const Shape& s, F&& f) {
     const int n = s.n;
     const Edge* edges = s.edges;
-    const float tw256 = static_cast<float>(s.tw) * 256.0f, th256 = static_cast<float>(s.th) * 256.0f;
-    const int32_t dr = Fixed(s.pr.dx), dg = Fixed(s.pg.dx), db = Fixed(s.pb.dx), da = Fixed(s.pa.dx);
-    const uint32_t flatWord = raster::Word(s.flatColor);
-    const F32x4 base{s.pr.base, s.pg.base, s.pb.base, s.pa.base}, ddx{s.pr.dx, s.pg.dx, s.pb.dx, s.pa.dx},
-        ddy{s.pr.dy, s.pg.dy, s.pb.dy, s.pa.dy};
-    if (spanBuffer.size() < static_cast<size_t>(s.x1 - s.x0))
-        spanBuffer.resize(static_cast<size_t>(s.x1 - s.x0));
-    auto* span = reinterpret_cast<uint32_t*>(static_cast<void*>(spanBuffer.data()));
-
     // Per edge, the pixel index whose centre lies on the edge moves by a constant per row.
     float xb[4], dxb[4];
     for (int i = 0; i < n; ++i) {
@@ -128,6 +156,34 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
     // the same edges, to the last bit, as one pass over the whole shape.
     for (int y = s.y0; y < s.firstRow; ++y)
         for (int i = 0; i < n; ++i) xb[i] += dxb[i];
+    bool sloped = true;
+    for (int i = 0; i < n; ++i) sloped = sloped && edges[i].a != 0;
+    if (sloped) {
+        // No edge is horizontal: each bounds x on one side, and all of them are stepped and
+        // rounded at once, without a branch. A left edge's first pixel is ceil(b) when it is
+        // inclusive and floor(b) + 1 when not; a right edge's end is floor(b) + 1 when it is
+        // inclusive and ceil(b) when not. The two differ only where b is a whole number.
+        F32x4 xv{}, dv{};
+        I32x4 left{}, right{}, ceilMask{};
+        for (int i = 0; i < n; ++i) {
+            xv[i] = xb[i], dv[i] = dxb[i];
+            left[i] = edges[i].a > 0 ? -1 : 0;
+            right[i] = edges[i].a < 0 ? -1 : 0;
+            ceilMask[i] = (edges[i].a > 0) == edges[i].inclusive ? -1 : 0;
+        }
+        const I32x4 lowest = I32x4{} + INT32_MIN, highest = I32x4{} + INT32_MAX;
+        for (int y = s.firstRow; y < s.y1; ++y) {
+            const I32x4 t = __builtin_convertvector(xv, I32x4);
+            const I32x4 floor = t + (__builtin_convertvector(t, F32x4) > xv);
+            const I32x4 v = floor + 1 + (ceilMask & (__builtin_convertvector(floor, F32x4) == xv));
+            xv += dv;
+            const I32x4 lo = (v & left) | (lowest & ~left), hi = (v & right) | (highest & ~right);
+            const int sx0 = std::max(std::max(std::max(s.x0, lo[0]), lo[1]), std::max(lo[2], lo[3]));
+            const int sx1 = std::min(std::min(std::min(s.x1, hi[0]), hi[1]), std::min(hi[2], hi[3]));
+            if (sx0 < sx1) f(y, sx0, sx1);
+        }
+        return;
+    }
     for (int y = s.firstRow; y < s.y1; ++y) {
         float cy = y + 0.5f;
         // Each edge with a != 0 bounds x on one side. A pixel centre exactly on an edge
@@ -150,68 +206,120 @@ void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<C
             }
         }
         if (empty || sx0 >= sx1) continue;
-        const int len = sx1 - sx0;
-        float cx = sx0 + 0.5f;
-        Ramp ramp{};
-        if (kColour == Colour::Gradient) {
-            // The four channel planes at once: the same operations in each lane as one by one.
-            F32x4 v = base + ddx * cx + ddy * cy;
-            v = v < 0.0f ? F32x4{} : v;
-            v = v > 255.0f ? F32x4{} + 255.0f : v;
-            I32x4 f = __builtin_convertvector((v + 0.5f) * 65536.0f, I32x4);
-            ramp = {static_cast<uint32_t>(f[0]), static_cast<uint32_t>(f[1]), static_cast<uint32_t>(f[2]),
-                    static_cast<uint32_t>(f[3]), static_cast<uint32_t>(dr),   static_cast<uint32_t>(dg),
-                    static_cast<uint32_t>(db),   static_cast<uint32_t>(da)};
+        f(y, sx0, sx1);
+    }
+}
+
+// The colour planes at the pixel centre (cx, cy), stepping along the row.
+[[gnu::always_inline]] inline Ramp RampAt(const Shape& s, float cx, float cy) {
+    // The four channel planes at once: the same operations in each lane as one by one.
+    const F32x4 base{s.pr.base, s.pg.base, s.pb.base, s.pa.base}, ddx{s.pr.dx, s.pg.dx, s.pb.dx, s.pa.dx},
+        ddy{s.pr.dy, s.pg.dy, s.pb.dy, s.pa.dy};
+    F32x4 v = base + ddx * cx + ddy * cy;
+    v = v < 0.0f ? F32x4{} : v;
+    v = v > 255.0f ? F32x4{} + 255.0f : v;
+    I32x4 f = __builtin_convertvector((v + 0.5f) * 65536.0f, I32x4);
+    return {static_cast<uint32_t>(f[0]),           static_cast<uint32_t>(f[1]),
+            static_cast<uint32_t>(f[2]),           static_cast<uint32_t>(f[3]),
+            static_cast<uint32_t>(Fixed(s.pr.dx)), static_cast<uint32_t>(Fixed(s.pg.dx)),
+            static_cast<uint32_t>(Fixed(s.pb.dx)), static_cast<uint32_t>(Fixed(s.pa.dx))};
+}
+
+// Bilinear taps of the next `len` pixels at texture coordinates (u, t): texel columns, row
+// offsets and their weights. The coordinates step by additions, pixel after pixel, exactly as
+// they always have; the taps of four pixels are worked out at once, the same way in each lane.
+[[gnu::always_inline]] inline void TapsAt(const Shape& s, float& u, float& t, int len, int* x0, int* x1,
+                                          uint16_t* wx, int* y0, int* y1, uint16_t* wy) {
+    const float tw256 = static_cast<float>(s.tw) * 256.0f, th256 = static_cast<float>(s.th) * 256.0f;
+    int k = 0;
+    const I32x4 lastX = I32x4{} + (s.tw - 1), lastY = I32x4{} + (s.th - 1), zero{};
+    for (; k + 3 < len; k += 4) {
+        F32x4 us, ts;
+        for (int j = 0; j < 4; ++j, u += s.pu.dx, t += s.pv.dx) us[j] = u, ts[j] = t;
+        I32x4 fu = __builtin_convertvector(us * tw256 + 65536.0f, I32x4) - (65536 + 128);
+        I32x4 ft = __builtin_convertvector(ts * th256 + 65536.0f, I32x4) - (65536 + 128);
+        I32x4 iu = fu >> 8, it = ft >> 8, iu1 = iu + 1, it1 = it + 1;
+        iu = iu < zero ? zero : (iu > lastX ? lastX : iu);
+        iu1 = iu1 < zero ? zero : (iu1 > lastX ? lastX : iu1);
+        it = it < zero ? zero : (it > lastY ? lastY : it);
+        it1 = it1 < zero ? zero : (it1 > lastY ? lastY : it1);
+        it *= s.tw, it1 *= s.tw, fu &= 255, ft &= 255;
+        for (int j = 0; j < 4; ++j) {
+            x0[k + j] = iu[j], x1[k + j] = iu1[j], wx[k + j] = static_cast<uint16_t>(fu[j]);
+            y0[k + j] = it[j], y1[k + j] = it1[j], wy[k + j] = static_cast<uint16_t>(ft[j]);
         }
+    }
+    for (; k < len; ++k, u += s.pu.dx, t += s.pv.dx) {
+        raster::Tap a = raster::TapAt(u, tw256, s.tw), b = raster::TapAt(t, th256, s.th);
+        x0[k] = a.i0, x1[k] = a.i1, wx[k] = static_cast<uint16_t>(a.w);
+        y0[k] = b.i0 * s.tw, y1[k] = b.i1 * s.tw, wy[k] = static_cast<uint16_t>(b.w);
+    }
+}
+
+// Tints `len` sampled texels by the shape's colour.
+template <Colour kColour>
+[[gnu::always_inline]] inline void TintRun(uint32_t* span, int len, uint32_t flatWord, const Ramp& ramp) {
+    if (kColour == Colour::White) return;
+    for (int k = 0; k < len; ++k) {
+        uint32_t col = kColour == Colour::Flat ? flatWord : RampWord(ramp, static_cast<uint32_t>(k));
+        span[k] = raster::Word(Tint(raster::FromWord(span[k]), raster::FromWord(col)));
+    }
+}
+
+template <Source kSource, Colour kColour>
+void FillRows(const Shape& s, Color32* fb, int W, BlendMode blend, std::vector<Color32>& spanBuffer) {
+    const uint32_t flatWord = raster::Word(s.flatColor);
+    const RampSteps steps =
+        StepsOf(static_cast<uint32_t>(Fixed(s.pr.dx)), static_cast<uint32_t>(Fixed(s.pg.dx)),
+                static_cast<uint32_t>(Fixed(s.pb.dx)), static_cast<uint32_t>(Fixed(s.pa.dx)));
+    if (spanBuffer.size() < static_cast<size_t>(s.x1 - s.x0))
+        spanBuffer.resize(static_cast<size_t>(s.x1 - s.x0));
+    auto* span = reinterpret_cast<uint32_t*>(static_cast<void*>(spanBuffer.data()));
+    ForEachSpan(s, [&](int y, int sx0, int sx1) {
+        const int len = sx1 - sx0;
+        float cx = sx0 + 0.5f, cy = y + 0.5f;
+        Ramp ramp{};
+        if (kColour == Colour::Gradient) ramp = RampAt(s, cx, cy);
         Color32* out = fb + static_cast<size_t>(y) * W + sx0;
         if (kSource == Source::None && len <= kShort) {
             // Thin shapes (trail sides, narrow pieces) have a pixel or two per row.
-            Color32 few[kShort];
-            for (int k = 0; k < len; ++k)
-                few[k] = raster::FromWord(
-                    kColour == Colour::Gradient ? RampWord(ramp, static_cast<uint32_t>(k)) : flatWord);
-            raster::BlendShort(out, few, len, blend);
-            continue;
+            static_assert(kShort == 4);
+            U32x4 few = U32x4{} + flatWord;
+            if (kColour == Colour::Gradient) few = RampFour(ramp, steps, len);
+            Color32 px[kShort];
+            std::memcpy(static_cast<void*>(px), &few, sizeof px);
+            raster::BlendFew(out, px, len, blend);
+            return;
         }
         if (kSource == Source::None) {
             if (kColour == Colour::Gradient) {
-                RampRun(ramp, span, len);
+                RampRun(ramp, steps, span, len);
             } else {
                 std::fill(span, span + len, flatWord);
             }
         } else {
-            // The coordinates step by additions, pixel after pixel, exactly as they always have.
-            float u = s.pu.At(cx, cy), t = s.pv.At(cx, cy);
             if (kSource == Source::Bilinear) {
+                float u = s.pu.At(cx, cy), t = s.pv.At(cx, cy);
                 for (int c = 0; c < len; c += kChunk) {
                     const int m = std::min(kChunk, len - c);
-                    float us[kChunk], ts[kChunk];
-                    for (int k = 0; k < m; ++k, u += s.pu.dx, t += s.pv.dx) us[k] = u, ts[k] = t;
                     int x0[kChunk], x1[kChunk], y0[kChunk], y1[kChunk];
                     uint16_t wx[kChunk], wy[kChunk];
-                    for (int k = 0; k < m; ++k) {
-                        raster::Tap a = raster::TapAt(us[k], tw256, s.tw),
-                                    b = raster::TapAt(ts[k], th256, s.th);
-                        x0[k] = a.i0, x1[k] = a.i1, wx[k] = static_cast<uint16_t>(a.w);
-                        y0[k] = b.i0 * s.tw, y1[k] = b.i1 * s.tw, wy[k] = static_cast<uint16_t>(b.w);
-                    }
+                    TapsAt(s, u, t, m, x0, x1, wx, y0, y1, wy);
                     raster::BilinearRun(s.texels, {x0, x1, wx, y0, y1, wy}, m, span + c);
                 }
             } else {
+                float u = s.pu.At(cx, cy), t = s.pv.At(cx, cy);
                 for (int k = 0; k < len; ++k, u += s.pu.dx, t += s.pv.dx)
                     span[k] = s.texels[static_cast<size_t>(raster::TexelIndex(t, s.th)) * s.tw +
                                        raster::TexelIndex(u, s.tw)];
             }
-            if (kColour != Colour::White) {
-                for (int k = 0; k < len; ++k) {
-                    uint32_t col =
-                        kColour == Colour::Flat ? flatWord : RampWord(ramp, static_cast<uint32_t>(k));
-                    span[k] = raster::Word(Tint(raster::FromWord(span[k]), raster::FromWord(col)));
-                }
-            }
+            TintRun<kColour>(span, len, flatWord, ramp);
         }
-        BlendRow(out, spanBuffer.data(), len, Color32{255, 255, 255, 255}, blend);
-    }
+        if (len <= kShort)
+            raster::BlendFew(out, spanBuffer.data(), len, blend);
+        else
+            BlendRow(out, spanBuffer.data(), len, Color32{255, 255, 255, 255}, blend);
+    });
 }
 
 template <Source kSource>

@@ -121,14 +121,18 @@ TEST(Options, TouchesAndClicksAreParsed) {
     EXPECT_EQ(tall.options->height, 1280);
 }
 
-TEST(App, SameSeedAndTouchesGiveTheSameRun) {
+// The game runs by tick whatever the display does: the same seed and touches (given in ticks)
+// at an emulated 60, 30 and 144 Hz display give the same run, byte for byte. Odd ticks are
+// among the touches, so a 30 Hz display, which draws only every other tick, still delivers them
+// on their own tick.
+TEST(App, SameSeedAndTouchesGiveTheSameRunAtAnyDisplayRate) {
     std::vector<std::string> traces, dumps;
-    for (int run = 0; run < 2; ++run) {
-        fs::path trace = TempFile("t" + std::to_string(run) + ".jsonl");
-        fs::path dump = TempFile("s" + std::to_string(run) + ".json");
+    for (const char* fps : {"60", "30", "144"}) {
+        fs::path trace = TempFile(std::string("t") + fps + ".jsonl");
+        fs::path dump = TempFile(std::string("s") + fps + ".json");
         app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames",
-                                    "400", "--click", "btnPortadaPlay@30", "--touch-at", "60,90,200", "--trace",
-                                    trace.string(), "--dump-state", dump.string()});
+                                    "400", "--fps", fps, "--click", "btnPortadaPlay@31", "--touch-at", "61,90,201",
+                                    "--trace", trace.string(), "--dump-state", dump.string()});
         ASSERT_TRUE(r.options);
         ASSERT_EQ(app::Run(*r.options), 0);
         traces.push_back(Slurp(trace));
@@ -136,8 +140,10 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
         fs::remove(trace);
         fs::remove(dump);
     }
-    EXPECT_EQ(traces[0], traces[1]);
-    EXPECT_EQ(dumps[0], dumps[1]);
+    for (size_t i = 1; i < traces.size(); ++i) {
+        EXPECT_EQ(traces[0], traces[i]) << "display rate " << i;
+        EXPECT_EQ(dumps[0], dumps[i]) << "display rate " << i;
+    }
     // Every trace line is an object with a frame and an event.
     std::istringstream lines(traces[0]);
     std::string line;
@@ -151,6 +157,23 @@ TEST(App, SameSeedAndTouchesGiveTheSameRun) {
     auto state = nlohmann::json::parse(dumps[0]);
     EXPECT_EQ(state["frame"], 400);
     EXPECT_EQ(state["game"]["state"], "Live");
+}
+
+// The bot decides by tick too: its run does not change with the display rate.
+TEST(App, TheBotPlaysTheSameAtAnyDisplayRate) {
+    std::vector<std::string> traces;
+    for (const char* fps : {"60", "30", "144"}) {
+        fs::path trace = TempFile(std::string("bot") + fps + ".jsonl");
+        app::ParseResult r = Parse({"--headless", "--quiet", "--autoplay", "--ads", "off", "--seed", "7", "--frames",
+                                    "1500", "--fps", fps, "--trace", trace.string()});
+        ASSERT_TRUE(r.options);
+        ASSERT_EQ(app::Run(*r.options), 0);
+        traces.push_back(Slurp(trace));
+        fs::remove(trace);
+    }
+    EXPECT_NE(traces[0].find("\"collect\""), std::string::npos);
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(traces[0], traces[2]);
 }
 
 // The showcase screenshot of a run asked for a window where there is no display (the test
@@ -331,4 +354,57 @@ TEST(App, NamesThatAreNotUtf8ReachTheDumpAndTraceSafely) {
     for (std::string line; std::getline(lines, line);)
         EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded());
     fs::remove_all(dir);
+}
+
+TEST(Options, OnlyThePlayersOwnRunsMayWriteTheirData) {
+    const struct {
+        std::vector<std::string> args;
+        bool writes;
+    } cases[] = {{{"--headless"}, true},
+                 {{"--prefs", "p.json"}, true},
+                 {{"--no-prefs"}, false},
+                 {{"--demo"}, false},
+                 {{"--autoplay"}, false},
+                 {{"--autoplay=novice", "--headless"}, false},
+                 {{"--demo", "--prefs", "p.json"}, true},
+                 {{"--autoplay", "--prefs", "p.json"}, true}};
+    for (const auto& c : cases) {
+        app::ParseResult r = Parse(c.args);
+        ASSERT_TRUE(r.options) << testing::PrintToString(c.args);
+        EXPECT_EQ(app::MayWritePlayerData(*r.options), c.writes) << testing::PrintToString(c.args);
+    }
+}
+
+// A bot run that loses (and so beats the stored best of 0) leaves the player's preference file
+// byte for byte as it was; given --prefs, the same run writes its file.
+TEST(App, BotRunsLeaveThePlayersPreferenceFileAlone) {
+    fs::path home = TempFile("data-home");
+    fs::create_directories(home / "ticles");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const fs::path player = home / "ticles" / "prefs.json";
+    const std::string stored = "{\"best\": 0}\n";
+    std::ofstream(player) << stored;
+    const std::vector<std::string> loses = {"--quiet", "--ads", "off", "--seed", "5", "--frames", "1600"};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), loses.begin(), loses.end());
+        EXPECT_EQ(RunArgs(args), 0) << testing::PrintToString(args);
+    };
+    run({"--headless", "--autoplay=novice"});
+    run({"--demo", "--autoplay=novice"});
+    EXPECT_EQ(Slurp(player), stored);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / "ticles"), fs::directory_iterator()), 1);
+
+    const fs::path own = home / "bot.json";
+    std::ofstream(own) << stored;
+    run({"--headless", "--autoplay=novice", "--prefs", own.string()});
+    EXPECT_GE(nlohmann::json::parse(Slurp(own))["best"], 1);
+    EXPECT_EQ(Slurp(player), stored);
+
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    fs::remove_all(home);
 }

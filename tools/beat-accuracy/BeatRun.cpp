@@ -11,7 +11,7 @@ namespace tools {
 Detections RunDetector(const std::shared_ptr<platform::AudioClip>& clip, int fps,
                        game::BeatDetection::beatmode mode) {
     platform::HostConfig config;
-    config.fps = fps;
+    config.tickRate = fps;
     platform::Host host(config);
     host.AddService<platform::AudioEngine>();  // headless: pulled by the frame loop
 

@@ -35,7 +35,7 @@ struct CatalogueHost {
     std::filesystem::path file;
     platform::Host host;
     explicit CatalogueHost(const std::filesystem::path& prefs, uint32_t seed = 1)
-        : file(prefs), host(platform::HostConfig{60, true, seed, prefs}) {
+        : file(prefs), host(platform::HostConfig{60, seed, prefs}) {
         host.trace().KeepInMemory(true);
     }
     SongsManager& Songs(std::vector<SongDTO> songs) {
@@ -87,7 +87,7 @@ TEST(CatalogueRules, WeightedWalkTakesTheFirstEntryWhoseWeightCoversTheDraw) {
 }
 
 TEST(CatalogueRules, UnlocksFollowTheWeightsOverManyDraws) {
-    platform::Host host(platform::HostConfig{60, true, 1234});
+    platform::Host host(platform::HostConfig{60, 1234});
     std::vector<SongDTO> songs = Ladder();
     catalogue::ReadUnlocks(songs, "ul-song-");
     // Draws without unlocking, so every draw sees the same weights.

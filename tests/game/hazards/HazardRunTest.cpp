@@ -67,7 +67,11 @@ TEST(HazardRun, HazardsAndPowerupsKeepTheirRules) {
     // What the bot meets depends on how far it gets and on the order of the chunk's props, both
     // tuned elsewhere: the rules above are the test, these only say that there was something to check.
     EXPECT_GE(load, 3) << "several runs";
-    EXPECT_GT(kinds["Spikle"], 20);
+    // The order of the props brings the killers within a few chunks of every run, so these six
+    // minutes meet them all (the pushers come later; ten minutes of the game with its music,
+    // scripts/seed-check, meet every kind).
+    for (const char* kind : {"Spikle", "LaserTurret", "BlackHoleCore", "LaserMultiTurret"})
+        EXPECT_GT(kinds[kind], 0) << kind;
     int givenTotal = 0, takenTotal = 0;
     for (auto& [k, n] : given) givenTotal += n;
     for (auto& [k, n] : taken) takenTotal += n;

@@ -222,9 +222,10 @@ TEST_F(LaserTest, ABulletTakesAShieldOrAHeroAndIsSpent) {
         Hero& h = HeroAt({0, 0});
         if (shielded) h.ShieldUp();
         Frames(1);
-        platform::Instantiate(*bulletTemplate, {-60, 0, 0}, 0);
+        const std::string bullet = platform::Instantiate(*bulletTemplate, {-60, 0, 0}, 0).name();
         Frames(40);
         EXPECT_EQ(h.isDead(), !shielded);
+        EXPECT_EQ(h.hitBy(), shielded ? "" : bullet) << "the trace names what killed it";
         EXPECT_FALSE(h.hero_shield->_isUp);
         EXPECT_EQ(Bullets(), 0u) << "one hit and the bullet is gone";
         platform::Destroy(h.gameObject());

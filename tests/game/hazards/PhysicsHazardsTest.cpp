@@ -173,6 +173,7 @@ TEST_F(BlackHoleTest, AHeroThrownIntoBlocksDiesEvenShielded) {
     hole.OnTriggerEnter2D(*h.c_collider);
     EXPECT_TRUE(h.isDead());
     EXPECT_FALSE(h.hero_shield->_isUp);
+    EXPECT_EQ(h.hitBy(), hole.gameObject().name()) << "the trace names what killed it";
 }
 
 // Through the physics: a live hero running into the core is thrown; a dead one falls through.

@@ -88,5 +88,55 @@ TEST(BeatDetectionMixerTest, KicksAndHatsThroughTheMixer) {
     ExpectHits(hats.hats, times, "hat");
 }
 
+// The player's audio offset: 100 ms reads the music 4,800 samples (exactly six ticks) older, so
+// every hit is first detected six ticks later, and the clamp stops at 200 ms. (Only the first
+// detection of a hit moves exactly: a second band's re-fire a few ticks on depends on the
+// phase of the shared history counter, which the offset's extra silent ticks turn.) A negative offset cannot
+// read ahead of game time: the detections stay, and the sound device's queue holds the music
+// back by the offset instead.
+TEST(BeatDetectionMixerTest, TheAudioOffsetMovesTheDetectionsByItsLength) {
+    auto clip = Hits({0.5, 1.0, 1.5, 2.0, 2.5}, true, 3.0);
+    auto ticks = [&](int offsetMs, int* queueStart) {
+        BeatDetection::ResetClassState();
+        platform::Host host;
+        host.prefs().SetInt(BeatDetection::kAudioOffsetKey, offsetMs);
+        platform::AudioEngineConfig cfg;
+        cfg.simulatedDevice = true;
+        auto& engine = host.AddService<platform::AudioEngine>(cfg);
+        auto& obj = host.scene().CreateObject("SoundManager");
+        auto& src = obj.AddComponent<platform::AudioSource>();
+        auto& det = obj.AddComponent<BeatDetection>();
+        det.beatMode = BeatDetection::beatmode::Both;
+        src.SetClip(clip);
+        src.Play();
+        std::vector<long long> out;
+        long long k = 0;
+        for (int t = 0; t < 240; ++t) {
+            host.RunFrame();
+            // The first detection of each hit (the hits are half a second apart).
+            if (det.kicks() != k && (out.empty() || host.lastTick() - out.back() > 10))
+                out.push_back(host.lastTick());
+            k = det.kicks();
+        }
+        *queueStart = engine.queue()->startLevel();
+        return out;
+    };
+    int start0 = 0;
+    const std::vector<long long> base = ticks(0, &start0);
+    ASSERT_EQ(base.size(), 5u);
+    const struct {
+        int ms;
+        long long shift;
+        int extraQueue;
+    } cases[] = {{100, 6, 0}, {200, 12, 0}, {500, 12, 0}, {-100, 0, 4800}, {-500, 0, 9600}};
+    for (const auto& c : cases) {
+        int start = 0;
+        std::vector<long long> got = ticks(c.ms, &start), expect;
+        for (long long t : base) expect.push_back(t + c.shift);
+        EXPECT_EQ(got, expect) << c.ms << " ms";
+        EXPECT_EQ(start - start0, c.extraQueue) << c.ms << " ms";
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -106,7 +106,7 @@ struct Rig {
     static platform::HostConfig Config(uint32_t seed, int fps) {
         platform::HostConfig c;
         c.seed = seed;
-        c.fps = fps;
+        c.tickRate = fps;
         return c;
     }
     platform::AudioSource& Source(const std::string& name = "source") {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/audio/AudioLibrary.h"
+#include "platform/audio/Decode.h"
 #include "tests/platform/audio/AudioTestUtil.h"
 
 namespace {
@@ -96,6 +97,54 @@ TEST(AudioDecode, EachFormatRoundTripsDecodedAndStreamed) {
 }
 
 // Converting the rate keeps a sine's frequency and level, decoded up front or streamed.
+// Ogg Vorbis is read with FFmpeg's decoder rather than through libsndfile (libvorbis): as many
+// samples, each within float rounding of libvorbis's, from a file and from memory, read in odd
+// pieces and again after a rewind.
+TEST(AudioDecode, OggVorbisReadsWhatLibsndfileDecodes) {
+    using platform::audio_detail::SoundFile;
+    TempDir dir;
+    for (int channels : {1, 2})
+        for (int rate : {44100, 48000}) {
+            SCOPED_TRACE(std::to_string(channels) + " channels at " + std::to_string(rate));
+            fs::path file = dir / ("v" + std::to_string(channels) + "-" + std::to_string(rate) + ".ogg");
+            auto signal = Sine(440, 0.5, rate, rate * 3, channels);
+            for (size_t i = 0; i < signal.size(); i += 7) signal[i] += 0.1f;  // something to code
+            ASSERT_TRUE(WriteSound(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, signal, channels, rate));
+
+            SF_INFO info{};
+            SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+            ASSERT_TRUE(sf);
+            sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+            std::vector<float> expected(static_cast<size_t>(info.frames * channels) + 64);
+            expected.resize(
+                static_cast<size_t>(sf_readf_float(sf, expected.data(), info.frames + 32) * channels));
+            sf_close(sf);
+            ASSERT_GT(expected.size(), static_cast<size_t>(rate * channels * 2));
+
+            std::ifstream in(file, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string error;
+            for (bool memory : {false, true}) {
+                SCOPED_TRACE(memory ? "memory" : "file");
+                auto f = memory ? SoundFile::OpenMemory(bytes.data(), bytes.size(), error)
+                                : SoundFile::Open(file, error);
+                ASSERT_TRUE(f) << error;
+                for (int pass = 0; pass < 2; ++pass) {
+                    std::vector<float> got(expected.size() + 4096);
+                    int64_t frames = 0;
+                    for (int64_t n; (n = f->Read(got.data() + frames * channels, 1000)) > 0;) frames += n;
+                    got.resize(static_cast<size_t>(frames * channels));
+                    ASSERT_EQ(got.size(), expected.size()) << "pass " << pass;
+                    float worst = 0;
+                    for (size_t i = 0; i < got.size(); ++i)
+                        worst = std::max(worst, std::fabs(got[i] - expected[i]));
+                    EXPECT_LE(worst, 1e-6f) << "pass " << pass;
+                    ASSERT_TRUE(f->Rewind());
+                }
+            }
+        }
+}
+
 TEST(AudioDecode, ResamplingKeepsASinesFrequency) {
     TempDir dir;
     for (int rate : {22050, 44100, 96000}) {

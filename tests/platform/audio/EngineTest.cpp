@@ -29,13 +29,13 @@ struct DriverOverride {
     }
 };
 
-TEST(AudioEngine, DevicePlaysOnItsOwnThreadAndStreamsSongs) {
+// The ticks mix the music at game time's position; the device's thread plays it from the queue.
+TEST(AudioEngine, DevicePlaysWhatTheTicksMixedAndStreamsSongs) {
     DriverOverride driver("dummy");
     TempDir dir;
     ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
                            Sine(330, 0.3, 44100, 44100 * 12, 2), 2, 44100));
     platform::HostConfig cfg;
-    cfg.virtualClock = false;
     platform::Host host(cfg);
     platform::AudioEngineConfig audio;
     audio.headless = false;
@@ -53,15 +53,18 @@ TEST(AudioEngine, DevicePlaysOnItsOwnThreadAndStreamsSongs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(src.isPlaying());
-    // The dummy driver runs near real time (a little fast): well past the prefilled part.
-    EXPECT_GT(src.time(), 0.4f);
-    EXPECT_LT(src.time(), 1.5f);
+    // The song's position is the ticks' (1/60 s each), however far the device has played.
+    EXPECT_NEAR(src.time(), static_cast<float>(host.time().unscaledTime), 0.03f);
     std::vector<float> out(1024);
     src.GetOutputData(out.data(), 1024, 1);
     float peak = 0;
     for (float x : out) peak = std::max(peak, std::fabs(x));
     EXPECT_NEAR(peak, 0.3f, 0.05f);  // the streamed song, not an underrun's silence
-    EXPECT_EQ(engine.framesPulled(), 0u);
+    EXPECT_GT(engine.framesPulled(), 0u);
+    ASSERT_TRUE(engine.queue());
+    // The dummy driver plays on its own thread; what it played came from the ticks.
+    EXPECT_GT(engine.queue()->played(), 0u);
+    EXPECT_LE(engine.queue()->played(), engine.framesPulled());
 }
 
 TEST(AudioEngine, NoDeviceWarnsOnceAndRunsOnInPullMode) {

@@ -54,7 +54,7 @@ TEST(FrameOrder, CreationThenStartThenUpdatesBeforeLateUpdates) {
 
 TEST(FrameOrder, FixedStepsFollowTheAccumulator) {
     HookLog().clear();
-    Host host(HostConfig{.fps = 60, .fixedDeltaTime = 0.02f});
+    Host host(HostConfig{.tickRate = 60, .fixedDeltaTime = 0.02f});
     host.scene().Register(0, "S", [](Scene& s) { AddRecorder(s, "A", true); });
     host.scene().LoadScene(0);
     std::vector<int> perFrame;

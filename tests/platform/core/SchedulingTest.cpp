@@ -90,7 +90,7 @@ TEST(Scheduling, SequencesAndInvokesDieWithTheirComponent) {
 }
 
 TEST(Scheduling, VirtualClockAdvancesExactlyOneFramePerFrame) {
-    Host host(platform::HostConfig{.fps = 50});
+    Host host(platform::HostConfig{.tickRate = 50});
     for (int i = 0; i < 100; ++i) host.RunFrame();
     EXPECT_DOUBLE_EQ(host.time().realtime, 2.0);
     EXPECT_DOUBLE_EQ(host.time().time, 2.0);

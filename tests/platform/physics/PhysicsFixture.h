@@ -48,7 +48,7 @@ class PhysicsTest : public ::testing::Test {
   protected:
     static HostConfig Config() {
         HostConfig c;
-        c.fps = 50;  // one fixed step of 0.02 s per frame
+        c.tickRate = 50;  // one fixed step of 0.02 s per frame
         return c;
     }
     PhysicsTest() : host(Config()), world(host.AddService<PhysicsWorld>(PhysicsWorldDef{.gravity = {0, 0}})) {

@@ -19,7 +19,7 @@ class TweenFixture : public ::testing::Test {
 
     static HostConfig Config(uint32_t seed = RandomGenerator::kDefaultSeed) {
         HostConfig c;
-        c.fps = kFps;
+        c.tickRate = kFps;
         c.seed = seed;
         return c;
     }
