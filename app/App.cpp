@@ -78,6 +78,15 @@ int Run(const Options& o) {
     auto& input = host.AddService<platform::ScriptedInput>();
     for (long long f : o.touchAt) input.PressAt(f);
     for (auto& [id, f] : o.clicks) input.ClickAt(f, id);
+    for (const Options::KeyEvent& k : o.keys) {
+        if (k.focusLost) {
+            input.FocusLostAt(k.frame);
+        } else if (k.pad >= 0) {
+            input.PadAt(k.frame, static_cast<platform::PadButton>(k.pad));
+        } else {
+            input.KeyAt(k.frame, k.key);
+        }
+    }
 
     scene::Setup setup;
     setup.headless = headless;

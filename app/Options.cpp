@@ -6,13 +6,16 @@
 #include <functional>
 #include <iostream>
 
+#include "platform/core/Input.h"
+#include "platform/input/Keys.h"
+
 namespace app {
 
 const std::vector<NumericOption>& NumericOptions() {
     static const std::vector<NumericOption> table{
         {"--frames", 0, kMaxFrame},        {"--fps", 1, 1000},           {"--seed", 0, UINT32_MAX},
         {"--screenshot-at", 0, kMaxFrame}, {"--touch-at", 0, kMaxFrame}, {"--click", 0, kMaxFrame},
-        {"--window", 64, 8192},  // each side, in pixels
+        {"--key-at", 0, kMaxFrame},        {"--window", 64, 8192},  // each side, in pixels
     };
     return table;
 }
@@ -135,6 +138,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "Press the pointer on these ticks (1/60 s of game time each): T,T,... (repeatable)");
     std::vector<std::string> clicks;
     cli.add_option("--click", clicks, "Click the visible UI button ID on tick T: ID@T (repeatable)");
+    std::vector<std::string> keyEvents;
+    cli.add_option("--key-at", keyEvents,
+                   "Press a key on tick T: T:KEY with an SDL key name (Space, Return, Escape, Up, W), "
+                   "pad:A|B|Start|Up|Down|Left|Right, or focus-lost (repeatable)");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of a frame to FILE");
     numbers.AddNumber(cli, "--screenshot-at", o.screenshotAt,
                       "Tick whose drawing the screenshot shows (default: the last)");
@@ -198,6 +205,31 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             return fail("--click \"" + c + "\": expected ID@FRAME with a frame from " +
                         RangeText(Range("--click")));
         o.clicks.emplace_back(c.substr(0, at), f);
+    }
+    for (const std::string& k : keyEvents) {
+        size_t colon = k.find(':');
+        Options::KeyEvent e;
+        std::string what = colon == std::string::npos ? "" : k.substr(colon + 1);
+        if (colon == std::string::npos ||
+            !ParseNumber(Range("--key-at"), k.substr(0, colon), e.frame).empty() || what.empty())
+            return fail("--key-at \"" + k + "\": expected FRAME:KEY with a frame from " +
+                        RangeText(Range("--key-at")));
+        static const std::pair<const char*, platform::PadButton> pads[] = {
+            {"pad:A", platform::PadButton::A},
+            {"pad:B", platform::PadButton::B},
+            {"pad:Start", platform::PadButton::Start},
+            {"pad:Up", platform::PadButton::DpadUp},
+            {"pad:Down", platform::PadButton::DpadDown},
+            {"pad:Left", platform::PadButton::DpadLeft},
+            {"pad:Right", platform::PadButton::DpadRight}};
+        for (const auto& [name, button] : pads)
+            if (what == name) e.pad = static_cast<int>(button);
+        if (what == "focus-lost") {
+            e.focusLost = true;
+        } else if (e.pad < 0 && (e.key = platform::KeyFromName(what)) == platform::Key::Unknown) {
+            return fail("--key-at \"" + k + "\": \"" + what + "\" is no key name, pad button or focus-lost");
+        }
+        o.keys.push_back(e);
     }
     if (windowOption->count() > 0) {
         size_t x = window.find('x');

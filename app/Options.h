@@ -23,6 +23,15 @@ struct Options {
     std::string trace;
     std::vector<long long> touchAt;                         // ticks
     std::vector<std::pair<std::string, long long>> clicks;  // button id and tick
+    // --key-at T:NAME: a key (SDL's name: Space, Return, Escape, Up, W, ...), a pad button
+    // (pad:A, pad:B, pad:Start, pad:Up, pad:Down, pad:Left, pad:Right) or focus-lost.
+    struct KeyEvent {
+        long long frame = 0;  // a tick
+        int key = 0;          // a key code, or 0
+        int pad = -1;         // a platform::PadButton, or -1
+        bool focusLost = false;
+    };
+    std::vector<KeyEvent> keys;
     std::string screenshot;
     long long screenshotAt = -1;  // a tick; -1: the last
     std::string music;

@@ -135,8 +135,8 @@ std::string Replay::FromJson(const nlohmann::json& j, Replay& out) {
     out.prefs = j["prefs"];
     for (auto& [k, v] : out.prefs.items())
         if (!(v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX) &&
-            !v.is_string())
-            return "preference \"" + k + "\" is neither a whole number nor text";
+            !v.is_number_float() && !v.is_string())
+            return "preference \"" + k + "\" is neither a number nor text";
     out.songName = song["name"].get<std::string>();
     out.songHash = song["hash"].get<std::string>();
     out.score = j["score"].get<int>();

@@ -57,8 +57,10 @@ void ReplaySession::HostReady(platform::Host& host) {
         for (auto& [key, value] : replay_->prefs.items()) {
             if (value.is_string())
                 prefs.SetString(key, value.get<std::string>());
-            else
+            else if (value.is_number_integer())
                 prefs.SetInt(key, value.get<int>());
+            else
+                prefs.SetFloat(key, value.get<float>());
         }
         return;
     }
@@ -66,10 +68,7 @@ void ReplaySession::HostReady(platform::Host& host) {
     header_.fps = host.config().tickRate;
     header_.prefs = nlohmann::json::object();
     for (const auto& [key, value] : prefs.values()) {
-        if (const int* i = std::get_if<int>(&value))
-            header_.prefs[key] = *i;
-        else
-            header_.prefs[key] = std::get<std::string>(value);
+        std::visit([&](const auto& v) { header_.prefs[key] = v; }, value);
     }
 }
 

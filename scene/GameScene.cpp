@@ -7,6 +7,7 @@
 #include "game/flow/ObjectPool.h"
 #include "game/flow/TimeManager.h"
 #include "game/frontend/GuiManager.h"
+#include "game/frontend/InputControl.h"
 #include "game/frontend/SongsManager.h"
 #include "game/frontend/UiManager.h"
 #include "game/hero/Hero.h"
@@ -17,6 +18,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "platform/input/KeyInput.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -135,11 +137,17 @@ void InstallStateSections(platform::Host& host) {
         game::GuiManager* gui = game::GuiManager::instance();
         if (!gui) return nlohmann::json();
         using G = game::GuiManager;
-        return nlohmann::json{{"isPortadaShow", G::isPortadaShow},   {"isGameOverShow", G::isGameOverShow},
-                              {"isPauseShow", G::isPauseShow},       {"isPreloadShow", G::isPreloadShow},
-                              {"isInfoShow", G::isInfoShow},         {"isContinueShow", G::isContinueShow},
-                              {"mouseOnSound", G::mouseOnSound},     {"sharingIsCaring", G::sharingIsCaring},
-                              {"flagHint", G::flagHint},             {"isReady", gui->isReady},
+        return nlohmann::json{{"isPortadaShow", G::isPortadaShow},
+                              {"isGameOverShow", G::isGameOverShow},
+                              {"isPauseShow", G::isPauseShow},
+                              {"isPreloadShow", G::isPreloadShow},
+                              {"isInfoShow", G::isInfoShow},
+                              {"isContinueShow", G::isContinueShow},
+                              {"isSettingsShow", G::isSettingsShow},
+                              {"mouseOnSound", G::mouseOnSound},
+                              {"sharingIsCaring", G::sharingIsCaring},
+                              {"flagHint", G::flagHint},
+                              {"isReady", gui->isReady},
                               {"screen", gui->screen()},
                               {"visible", gui->VisibleScreens()}};
     });
@@ -155,6 +163,8 @@ void InstallStateSections(platform::Host& host) {
 void ResetClassState() {
     game::GameManager::ResetClassState();
     game::GuiManager::ResetClassState();
+    game::InputControl::_instance.Reset();
+    game::InputControl::windowApplied = false;
     game::BlockChunk::ResetClassValues();
     game::GoalLine::LAST_MARK = 0;
     game::Hero::ResetTraceIds();
@@ -171,6 +181,14 @@ void Install(platform::Host& host, const Setup& setup) {
     render.height = setup.height;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    // Keys and pad buttons reach the game before the UI hit-tests the pointer: a key's touch is
+    // then a touch like any other.
+    host.AddService<platform::KeyInput>().SetHandler([](platform::Host& h, platform::KeyInput& keys) {
+        game::InputControl* input = game::InputControl::instance();
+        if (input) input->OnFrameInput(h, keys);
+        return input != nullptr;
+    });
+    // The replay's recorder sees the touches that keys made as it sees the pointer's.
     if (setup.addInput) setup.addInput(host);
     InstallAdNetwork(host, setup.ads);
     // Every control reports to the scene's UI relay.

@@ -23,6 +23,7 @@ GameObject& BuildSoundManager(platform::Scene& s) {
     GameObject& obj = s.CreateObject("SoundManager");
     auto& music = obj.AddComponent<platform::AudioSource>();
     music.loop = true;  // a long run outlasts a song: it starts again rather than leave silence
+    music.bus = platform::AudioBus::Music;  // heard at the player's music volume
     std::vector<platform::Ref<platform::AudioSource>> effects;
     for (int i = 0; i < kEffectSources; ++i) effects.emplace_back(&obj.AddComponent<platform::AudioSource>());
 

@@ -1,6 +1,6 @@
 // Screens, top to bottom in drawing order: HUD, unlocked notice, title, game over, continue
-// offer, pause, information, the two pickers, loading. Each screen gets its own band of
-// sorting orders so that a later screen covers an earlier one entirely.
+// offer, pause, information, settings, loading, the two pickers, and the focus ring. Each
+// screen gets its own band of sorting orders so that a later screen covers an earlier one.
 
 #include "scene/Screens.h"
 
@@ -11,6 +11,7 @@
 #include "game/frontend/CanvasTransition.h"
 #include "game/frontend/ContinueBar.h"
 #include "game/frontend/GuiManager.h"
+#include "game/frontend/InputControl.h"
 #include "game/frontend/PichButton.h"
 #include "game/frontend/UiGameObject.h"
 #include "game/frontend/UiManager.h"
@@ -24,6 +25,8 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "scene/PickerScreens.h"
+#include "scene/ScreenKit.h"
+#include "scene/SettingsScreen.h"
 #include "scene/SongSet.h"
 #include "scene/UiBuild.h"
 #include "scene/art/Art.h"
@@ -33,112 +36,7 @@ namespace scene {
 
 namespace {
 
-using platform::Color;
-using platform::GameObject;
-using platform::Scene;
-using platform::Transform;
-using platform::UiRect;
-using platform::Vec2;
-using ui_art::Glyph;
-
-// The interface's palette: the night of the level with warm highlights.
-constexpr Color kPanel = Color::Hex(0x1a1042, 0.94f);
-constexpr Color kPanelRim = Color::Hex(0x7d6bff, 0.8f);
-constexpr Color kDim = Color::Hex(0x05030f, 0.62f);
-constexpr Color kTitleDim = Color::Hex(0x05030f, 0.35f);
-constexpr Color kTitle = Color::Hex(0xffe9a6);
-constexpr Color kSoft = Color::Hex(0xc9c4ff);
-constexpr Color kButton = Color::Hex(0xff3d8b);
-constexpr Color kButtonGo = Color::Hex(0x2fd27a);
-constexpr Color kButtonQuiet = Color::Hex(0x4a3a9a);
-constexpr Color kButtonGold = Color::Hex(0xf2a91f);
-constexpr Color kBar = Color::Hex(0xffd23d);
-constexpr Color kTrack = Color::Hex(0x000000, 0.45f);
-
-// The camera always shows the same 640-unit band, whatever the window's shape: the ceiling row
-// fills its top 6.4 % and the floor row starts 12.8 % above its bottom. The HUD hangs from just
-// below the ceiling; bottom controls stand on the floor.
-constexpr float kBelowCeiling = 0.9f;
-constexpr float kAboveFloor = 0.135f;
-
-int order = 0;  // sorting order of the screen being built
-
-template <class T>
-T& Drawn(GameObject& o) {
-    T& d = o.AddComponent<T>();
-    d.sortingOrder = order;
-    return d;
-}
-
-GameObject& FullScreen(Scene& s, const std::string& name, Transform* parent) {
-    GameObject& o = s.CreateObject(name, parent);
-    auto& r = o.AddComponent<UiRect>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    return o;
-}
-
-platform::Text& Label(Scene& s, const std::string& name, Transform* parent, Vec2 pos, const std::string& text,
-                      float size, Color color, float width = 1000) {
-    GameObject& o = Rect(s, name, parent, {0.5f, 0.5f}, pos, {width, size * 1.4f});
-    auto& t = Drawn<platform::Text>(o);
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    return t;
-}
-
-platform::UiImage& Image(GameObject& o, std::shared_ptr<platform::Sprite> sprite,
-                         Color color = Color::white()) {
-    auto& img = Drawn<platform::UiImage>(o);
-    img.sprite = std::move(sprite);
-    img.color = color;
-    return img;
-}
-
-GameObject& Panel(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
-                  Color fill = kPanel) {
-    GameObject& p = Rect(s, name, parent, {0.5f, 0.5f}, pos, size);
-    Image(p, ui_art::Rounded(size, 28, fill, kPanelRim));
-    return p;
-}
-
-// A control: reports `id` through the relay and punches its scale when pressed.
-GameObject& Control(GameObject& o, const std::string& id) {
-    o.AddComponent<platform::Button>().id = id;
-    o.AddComponent<game::PichButton>();
-    return o;
-}
-
-GameObject& TextButton(Scene& s, const std::string& id, Transform* parent, Vec2 pos, Vec2 size,
-                       const std::string& text, Color color, float fontSize = 32) {
-    GameObject& b = Rect(s, id, parent, {0.5f, 0.5f}, pos, size);
-    Image(b, ui_art::Rounded(size, size.y * 0.5f, color, Color{1, 1, 1, 0.3f}));
-    Control(b, id);
-    Label(s, id + "-label", &b.transform(), {0, 0}, text, fontSize, Color::white(), size.x);
-    return b;
-}
-
-GameObject& IconButton(Scene& s, const std::string& id, Transform* parent, Vec2 anchor, Vec2 pos, float size,
-                       Glyph glyph, Color color) {
-    GameObject& b = Rect(s, id, parent, anchor, pos, {size, size});
-    Image(b, ui_art::IconButton(glyph, color));
-    return Control(b, id);
-}
-
-// A screen: a full-window group with an optional backdrop. A backdrop is a control without an
-// identifier, so presses on it stop there instead of reaching the screens below.
-Transform& Screen(Scene& s, const std::string& name, Transform* canvas, Color backdrop) {
-    order += 10;
-    GameObject& screen = FullScreen(s, name, canvas);
-    screen.AddComponent<platform::CanvasGroup>();
-    if (backdrop.a > 0) {
-        Image(screen, nullptr, backdrop);
-        screen.AddComponent<platform::Button>();
-    }
-    return screen.transform();
-}
+using namespace kit;
 
 void Hud(Scene& s, Transform* canvas) {
     Transform& hud = Screen(s, "HUDCanvas", canvas, Color::clear());
@@ -200,6 +98,7 @@ void Portada(Scene& s, Transform* canvas) {
     }
     TextButton(s, "btn-go-songs", &portada, {-130, -150}, {230, 70}, "SONGS", kButtonQuiet, 28);
     TextButton(s, "btn-go-skins", &portada, {130, -150}, {230, 70}, "HEROES", kButtonQuiet, 28);
+    TextButton(s, "btn-portada-settings", &portada, {0, -235}, {230, 60}, "SETTINGS", kButtonQuiet, 26);
     // Corner buttons keep clear of the ceiling and floor rows whatever the window's shape.
     IconButton(s, "btnPortadaSound", &portada, {0, 0.1f}, {56, 64}, 72, Glyph::SoundFull, kButtonQuiet);
     IconButton(s, "btn-portada-info", &portada, {0, 0.1f}, {146, 64}, 72, Glyph::Info, kButtonQuiet);
@@ -264,11 +163,12 @@ void Continue(Scene& s, Transform* canvas) {
 void Pause(Scene& s, Transform* canvas) {
     Transform& pause = Screen(s, "GUIPause", canvas, kDim);
     pause.gameObject().AddComponent<game::CanvasTransition>();
-    GameObject& panel = Panel(s, "pause-panel", &pause, {0, 0}, {520, 380});
+    GameObject& panel = Panel(s, "pause-panel", &pause, {0, 0}, {520, 470});
     Transform* p = &panel.transform();
-    Label(s, "txtPauseTitle", p, {0, 125}, "PAUSED", 60, kTitle);
-    TextButton(s, "btnPauseResume", p, {0, 10}, {320, 90}, "RESUME", kButtonGo, 38);
-    TextButton(s, "btnPauseReplay", p, {0, -100}, {320, 80}, "START OVER", kButtonQuiet, 30);
+    Label(s, "txtPauseTitle", p, {0, 170}, "PAUSED", 60, kTitle);
+    TextButton(s, "btnPauseResume", p, {0, 55}, {320, 90}, "RESUME", kButtonGo, 38);
+    TextButton(s, "btnPauseReplay", p, {0, -55}, {320, 80}, "START OVER", kButtonQuiet, 30);
+    TextButton(s, "btn-pause-settings", p, {0, -155}, {320, 80}, "SETTINGS", kButtonQuiet, 30);
 }
 
 void Info(Scene& s, Transform* canvas) {
@@ -314,6 +214,7 @@ void BuildScreens(Scene& s) {
     order = 0;
     GameObject& canvas = FullScreen(s, "Canvas", nullptr);
     canvas.AddComponent<game::UiManager>();
+    auto& input = canvas.AddComponent<game::InputControl>();
     Transform* c = &canvas.transform();
     Hud(s, c);
     UnlockedNotice(s, c);
@@ -322,11 +223,13 @@ void BuildScreens(Scene& s) {
     Continue(s, c);
     Pause(s, c);
     Info(s, c);
+    BuildSettingsScreen(s, c);
     Preload(s, c);
     // Last, so that they cover every other screen.
     PickerScreens pickers = BuildPickerScreens(s, canvas.transform());
     Slides(pickers.songs);
     Slides(pickers.skins);
+    input.focusRing.Reset(&BuildFocusRing(s, c));
 }
 
 void ConfigureGuiManager(game::GuiManager& gui) {

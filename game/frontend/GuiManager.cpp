@@ -8,6 +8,7 @@
 #include "game/flow/MyExtensions.h"
 #include "game/frontend/CanvasPosTransition.h"
 #include "game/frontend/ContinueBar.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
 #include "game/frontend/VerticalImageSlider.h"
@@ -63,6 +64,7 @@ GuiManager* GuiManager::instance() {
 void GuiManager::ResetClassState() {
     _instance.Reset();
     isPortadaShow = isGameOverShow = isPauseShow = isPreloadShow = isInfoShow = isContinueShow = false;
+    isSettingsShow = false;
     mouseOnSound = false;
     sharingIsCaring = false;
     flagHint = true;
@@ -81,6 +83,7 @@ void GuiManager::Awake() {
     songsGUI.Reset(platform::FindObject("GUISongs"));
     continueGUI.Reset(platform::FindObject("GUIContinue"));
     unlockedHUD.Reset(platform::FindObject("HUDUnlocked"));
+    settingsGUI.Reset(platform::FindObject("GUISettings"));
     if (skinsGUI) skinsGUISlider.Reset(skinsGUI->GetComponentInChildren<VerticalImageSlider>());
     if (songsGUI) songsGUISlider.Reset(songsGUI->GetComponentInChildren<VerticalSongSlider>());
     btnSongsMuteCheck.Reset(platform::FindObject("panel-songs-mute-check"));
@@ -107,6 +110,7 @@ void GuiManager::Start() {
     SetVisible(pauseGUI, isPauseShow);
     SetVisible(infoGUI, isInfoShow);
     SetVisible(continueGUI, isContinueShow);
+    SetVisible(settingsGUI, isSettingsShow);
     EvalSoundState();
     EvalMuteState();
     // The pickers start on the selected entries; a name the catalogue does not know picks the first.
@@ -225,6 +229,11 @@ void GuiManager::ShowContinue(bool show, bool acept) {
     } else if (!acept) {
         SetVisible(continueGUI, false);
     }
+}
+
+void GuiManager::ShowSettings(bool show) {
+    isSettingsShow = show;
+    SetVisible(settingsGUI, show);
 }
 
 void GuiManager::UpdateContinue() {
@@ -422,6 +431,13 @@ void GuiManager::OnButtonClick(std::string_view id) {
     } else if (id == "btn-continue-close") {
         StopCountdown();
         if (gm) gm->Continue(false);
+    } else if (id == "btn-portada-settings" || id == "btn-pause-settings") {
+        ShowSettings(true);
+    } else if (id == "btn-settings-close") {
+        ShowSettings(false);
+    } else if (id.substr(0, 13) == "btn-settings-") {
+        if (auto* panel = settingsGUI ? settingsGUI->GetComponent<SettingsPanel>() : nullptr)
+            panel->OnButton(id);
     } else if (id == "btn-quillnet-link") {
         Open(quillnetbUrl);
     } else if (id == "btn-quillnet-terms") {
@@ -482,6 +498,7 @@ void GuiManager::ContinueContinuation() {
 
 std::string GuiManager::screen() const {
     if (isPreloadShow) return "preload";
+    if (isSettingsShow) return "settings";
     if (isPortadaShow) return "portada";
     if (isContinueShow) return "continue";
     if (isGameOverShow) return "gameover";
@@ -493,7 +510,7 @@ std::string GuiManager::screen() const {
 std::vector<std::string> GuiManager::VisibleScreens() const {
     std::vector<std::string> out;
     for (const platform::Ref<GameObject>* s : {&portadaGUI, &gameOverGUI, &gameHUD, &pauseGUI, &preloadGUI,
-                                               &infoGUI, &skinsGUI, &songsGUI, &continueGUI})
+                                               &infoGUI, &skinsGUI, &songsGUI, &continueGUI, &settingsGUI})
         if (*s && (*s)->activeInHierarchy()) out.push_back((*s)->name());
     if (GameObject* panel = FindChild(unlockedHUD.get(), "panel-unlocked");
         panel && panel->activeInHierarchy())

@@ -37,6 +37,7 @@ public:
     static inline bool isPreloadShow = false;
     static inline bool isInfoShow = false;
     static inline bool isContinueShow = false;
+    static inline bool isSettingsShow = false;  // settings screen shown (over the title or pause screen)
     // The pointer is over the HUD sound button: the game manager then takes no touch as the
     // start of the run.
     static inline bool mouseOnSound = false;
@@ -67,6 +68,7 @@ public:
     platform::Ref<platform::GameObject> songsGUI;           // "GUISongs"
     platform::Ref<platform::GameObject> continueGUI;        // "GUIContinue"
     platform::Ref<platform::GameObject> unlockedHUD;        // "HUDUnlocked"
+    platform::Ref<platform::GameObject> settingsGUI;        // "GUISettings" (optional)
     platform::Ref<VerticalImageSlider> skinsGUISlider;      // the first on "GUISkins" or below
     platform::Ref<VerticalSongSlider> songsGUISlider;       // the first on "GUISongs" or below
     platform::Ref<platform::GameObject> btnSongsMuteCheck;  // "panel-songs-mute-check"
@@ -114,6 +116,7 @@ public:
     void ShowPause(bool show);
     void ShowInfo(bool show);
     void ShowContinue(bool show, bool acept);
+    void ShowSettings(bool show);
     void UpdateContinue();
     void ShowFbLogin(bool show);
     void UnlockSkin(int i, const SkinDTO& o);
@@ -133,8 +136,8 @@ public:
     void OnTextEndEdit(std::string_view id) {}
     void OnTextValueChange(std::string_view id) {}
 
-    // The screen on top, by the flags: "preload", "portada", "gameover", "continue", "pause",
-    // "info" or "hud".
+    // The screen on top, by the flags: "preload", "settings", "portada", "gameover", "continue",
+    // "pause", "info" or "hud".
     std::string screen() const;
     // The names of the screens shown now, in lookup order.
     std::vector<std::string> VisibleScreens() const;

@@ -1,5 +1,6 @@
 #include "game/frontend/VerticalSlider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,16 +118,20 @@ void VerticalSlider::StartSnap(float b) {
         }
     }
     if (best == std::numeric_limits<float>::infinity()) best = 0;
+    GlideTo(target, best);
+    if (scroll) scroll->StopMovement();
+}
+
+void VerticalSlider::GlideTo(float y, float distance) {
     platform::UiRect* content = Content();
     platform::Tween::Float(
         *content, [content] { return content->anchoredPosition.y; },
-        [content](float y) { content->anchoredPosition.y = y; }, target, best / kSnapSpeed)
+        [content](float v) { content->anchoredPosition.y = v; }, y, distance / kSnapSpeed)
         .SetSnapping()
         .OnComplete([this] {
             isFixing = false;
             OnSnapDone();
         });
-    if (scroll) scroll->StopMovement();
 }
 
 void VerticalSlider::Tick(float b) {
@@ -161,6 +166,18 @@ int VerticalSlider::GetSelected() const {
 void VerticalSlider::SetSelected(int i) {
     last_panel_y = pad * static_cast<float>(i);
     if (platform::UiRect* content = Content()) content->anchoredPosition.y = pad * static_cast<float>(i);
+}
+
+void VerticalSlider::Step(int by) {
+    platform::UiRect* content = Content();
+    int n = EntryCount();
+    if (!content || !built_ || n == 0 || isDrag) return;
+    int target = std::clamp(GetSelected() + by, 0, n - 1);
+    CancelSnap();
+    if (scroll) scroll->StopMovement();
+    float y = pad * static_cast<float>(target);
+    isFixing = true;
+    GlideTo(y, std::fabs(content->anchoredPosition.y - y));
 }
 
 void VerticalSlider::OnBeginDrag() {

@@ -56,6 +56,9 @@ public:
     // the list so that an overscrolled list still names a row.
     int GetSelected() const;
     void SetSelected(int i);
+    // Glides `by` rows down the list (up for a negative count), kept within it, and settles as
+    // a snap does (a song picker previews the row it lands on). Keys and the d-pad use it.
+    void Step(int by);
     void OnBeginDrag();
     void OnEndDrag();
     // Rows built so far (the rows wait for the list's first frame).
@@ -79,6 +82,8 @@ protected:
 
 private:
     void StartSnap(float b);
+    // Tweens the list to offset y at the snap speed; on arrival the snap is done.
+    void GlideTo(float y, float distance);
     void CancelSnap();
     void Tick(float b);
     bool built_ = false;

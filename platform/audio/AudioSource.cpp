@@ -15,6 +15,7 @@ AudioSource::AudioSource(const AudioSource& other)
       mute(other.mute),
       loop(other.loop),
       playOnAwake(other.playOnAwake),
+      bus(other.bus),
       clip_(other.clip_) {}
 
 AudioSource::~AudioSource() {

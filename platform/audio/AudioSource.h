@@ -27,7 +27,8 @@ class AudioSource : public ComponentT<AudioSource>, public VoiceOwner {
     float pitch = 1;    // playback rate, 0..4
     bool mute = false;  // plays on silently
     bool loop = false;
-    bool playOnAwake = false;  // plays when the component becomes live (each time it is enabled)
+    bool playOnAwake = false;          // plays when the component becomes live (each time it is enabled)
+    AudioBus bus = AudioBus::Effects;  // whose master volume it is heard at
 
     AudioSource() = default;
     AudioSource(const AudioSource& other);
@@ -54,7 +55,7 @@ class AudioSource : public ComponentT<AudioSource>, public VoiceOwner {
     void OnDisable() override;
     void OnDestroy() override;
 
-    VoiceParams CurrentParams() const override { return {volume, pitch, mute, loop}; }
+    VoiceParams CurrentParams() const override { return {volume, pitch, mute, loop, bus}; }
 
   private:
     // The voice, taken on first use; held until the component goes away.

@@ -247,6 +247,10 @@ void Mixer::FillStreams() {
 }
 
 void Mixer::Mix(float* out, int frames) {
+    if (paused_.load(std::memory_order_relaxed)) {
+        std::fill(out, out + frames * kChannels, 0.0f);
+        return;
+    }
     std::lock_guard lock(mutex_);
     while (frames > 0) {
         int n = std::min(frames, kMaxBlock);
@@ -369,10 +373,11 @@ void Mixer::MixBlock(float* out, int frames) {
             std::memcpy(v.ring[0].data(), left_.data() + first, (frames - first) * sizeof(float));
             std::memcpy(v.ring[1].data(), right_.data() + first, (frames - first) * sizeof(float));
         }
-        if (sounding && !v.params.mute) {
+        const float bus = busGain_[static_cast<int>(v.params.bus)].load(std::memory_order_relaxed);
+        if (sounding && !v.params.mute && bus > 0) {
             for (int i = 0; i < frames; ++i) {
-                out[2 * i] += left_[i];
-                out[2 * i + 1] += right_[i];
+                out[2 * i] += left_[i] * bus;
+                out[2 * i + 1] += right_[i] * bus;
             }
         }
     }

@@ -27,11 +27,18 @@ namespace audio_detail {
 class StreamReader;
 }
 
+// Where a voice is summed: each bus has a master gain of its own (the player's music and
+// effects volumes), applied after the voice's own volume, so fades of a source's volume and
+// the player's setting multiply rather than overwrite each other.
+enum class AudioBus { Effects = 0, Music = 1 };
+constexpr int kAudioBuses = 2;
+
 struct VoiceParams {
     float volume = 1;  // clamped to 0..1
     float pitch = 1;   // playback rate; clamped to 0..Mixer::kMaxPitch (0 holds the position)
     bool mute = false;
     bool loop = false;
+    AudioBus bus = AudioBus::Effects;
 };
 
 // Whoever holds a voice (an AudioSource) gives the mixer its current settings on request.
@@ -87,6 +94,16 @@ class Mixer {
     // the beat detector, hear the music as before.
     void SetOutputGain(float gain) { outputGain_.store(gain < 0 ? 0 : (gain > 1 ? 1 : gain)); }
     float outputGain() const { return outputGain_.load(); }
+    // The master gain of a bus, 0..1. Like the output gain it is heard and not analysed: the
+    // rings, and so the beat detector, keep the voice's signal before it.
+    void SetBusGain(AudioBus bus, float gain) {
+        busGain_[static_cast<int>(bus)].store(gain < 0 ? 0 : (gain > 1 ? 1 : gain));
+    }
+    float busGain(AudioBus bus) const { return busGain_[static_cast<int>(bus)].load(); }
+    // Paused, Mix writes silence and no voice moves on: songs keep their place and the rings
+    // hold what they last heard (the window lost focus mid-run).
+    void SetPaused(bool paused) { paused_.store(paused); }
+    bool paused() const { return paused_.load(); }
 
     // --- Audio thread (or the frame loop in pull mode) ---
     // Writes `frames` frames of interleaved stereo, clipped to -1..1.
@@ -104,6 +121,8 @@ class Mixer {
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Voice>> voices_;  // reserved up front: never reallocates under the mutex
     std::atomic<float> outputGain_{1.0f};
+    std::atomic<float> busGain_[kAudioBuses] = {1.0f, 1.0f};
+    std::atomic<bool> paused_{false};
     uint64_t mixed_ = 0;                          // frames mixed so far; also the rings' write position
     int readDelay_ = 0;                           // frame loop only
     std::vector<float> left_, right_;             // one voice's block

@@ -68,6 +68,11 @@ void Host::RunTick() {
     trace_.SetFrame(time_.frameCount);
     pointer_.pressed = false;
     pointer_.released = false;
+    pointer_.pressedByKey = false;
+    pointer_.keysDown.clear();
+    pointer_.keysUp.clear();
+    pointer_.padDown.clear();
+    pointer_.focusLost = false;
     for (auto& s : services_) s.service->FrameBegin(*this);
 
     // 2. Start for components that have not started.

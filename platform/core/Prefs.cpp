@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -195,12 +196,14 @@ void Prefs::Load() {
             if (c != i)
                 problems.push_back("\"" + k + "\" = " + v.dump() + " is out of range, read as " +
                                    std::to_string(c));
+        } else if (v.is_number_float() && std::isfinite(v.get<double>())) {
+            values_[k] = v.get<double>();
         } else if (v.is_string()) {
             values_[k] = v.get<std::string>();
         } else {
             std::string shown = v.dump();
             if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-            problems.push_back("\"" + k + "\" = " + shown + " is neither a whole number nor text, dropped");
+            problems.push_back("\"" + k + "\" = " + shown + " is neither a number nor text, dropped");
         }
     }
     if (problems.empty()) return;
@@ -222,6 +225,19 @@ int Prefs::GetInt(std::string_view key, int fallback) const {
 
 void Prefs::SetInt(std::string_view key, int value) {
     values_[std::string(key)] = value;
+}
+
+float Prefs::GetFloat(std::string_view key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* v = std::get_if<double>(&it->second)) return static_cast<float>(*v);
+    if (auto* v = std::get_if<int>(&it->second)) return static_cast<float>(*v);
+    return fallback;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    // Four decimals: the file then reads 0.8, not the float's 0.800000011920929.
+    if (std::isfinite(value)) values_[std::string(key)] = std::round(static_cast<double>(value) * 1e4) / 1e4;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
@@ -265,6 +281,8 @@ bool Prefs::WriteFile() {
         for (auto& [k, v] : values_) {
             if (auto* i = std::get_if<int>(&v)) {
                 j[k] = *i;
+            } else if (auto* d = std::get_if<double>(&v)) {
+                j[k] = *d;
             } else {
                 j[k] = std::get<std::string>(v);
             }

@@ -1,5 +1,5 @@
 #pragma once
-// The preference store: integer and string values under string keys, kept in memory and
+// The preference store: integer, decimal and string values under string keys, kept in memory and
 // written to a JSON file by an explicit Save.
 //
 // The file is outside input: a damaged file never costs more than what is damaged. A value of
@@ -32,6 +32,9 @@ public:
 
     int GetInt(std::string_view key, int fallback = 0) const;
     void SetInt(std::string_view key, int value);
+    // A whole number stored under the key reads as a decimal too.
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    void SetFloat(std::string_view key, float value);
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     // Text that is not UTF-8 is kept as given in memory and saved with U+FFFD in place of the
     // bad bytes.
@@ -46,7 +49,7 @@ public:
     // file cannot be written; memory is unchanged. Never throws.
     bool Save();
     // Every value, by key (a replay keeps the ones its run started with).
-    using Value = std::variant<int, std::string>;
+    using Value = std::variant<int, double, std::string>;
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
     // Number of successful saves so far (tests check where the game flushes).

@@ -18,6 +18,13 @@ void ScriptedInput::FrameBegin(Host& host) {
         p.released = true;
         holding_ = false;
     }
+    if (auto k = keys_.find(frame); k != keys_.end())
+        p.keysDown.insert(p.keysDown.end(), k->second.begin(), k->second.end());
+    if (auto k = keys_.find(frame - 1); k != keys_.end())
+        p.keysUp.insert(p.keysUp.end(), k->second.begin(), k->second.end());
+    if (auto b = pads_.find(frame); b != pads_.end())
+        p.padDown.insert(p.padDown.end(), b->second.begin(), b->second.end());
+    if (focusLost_.count(frame)) p.focusLost = true;
     if (frameHook_) frameHook_(host);
     auto it = clicks_.find(frame);
     if (it == clicks_.end()) return;

@@ -111,19 +111,29 @@ void RenderBackend::OutputSize(int& width, int& height) const {
 }
 
 void RenderBackend::ToggleFullscreen() {
+    SetFullscreen(!fullscreen());
+}
+
+void RenderBackend::SetFullscreen(bool on) {
     if (!window_) return;
 #ifdef __EMSCRIPTEN__
     // The whole page goes fullscreen and scales the canvas (app/web/index.html): SDL's own
     // fullscreen would resize the canvas under the game.
+    if (on == fullscreen()) return;
     EM_ASM({
         if (document.fullscreenElement) document.exitFullscreen();
         else document.documentElement.requestFullscreen().catch(function() {});
     });
     return;
 #endif
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (on == fullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("fullscreen toggle failed: ") + SDL_GetError());
+}
+
+bool RenderBackend::fullscreen() const {
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 SDL_Texture* RenderBackend::Upload(const Texture& texture, bool& opaque) {

@@ -42,6 +42,9 @@ public:
     const std::string& name() const { return name_; }
     void OutputSize(int& width, int& height) const;
     void ToggleFullscreen();
+    // Fullscreen at the desktop's size, or back to the window; nothing without a window.
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
     bool Resize(int width, int height, std::string& error);
 
 private:

@@ -112,6 +112,14 @@ void Renderer::ToggleFullscreen() {
     if (impl_->backend) impl_->backend->ToggleFullscreen();
 }
 
+void Renderer::SetFullscreen(bool on) {
+    if (impl_->backend) impl_->backend->SetFullscreen(on);
+}
+
+bool Renderer::fullscreen() const {
+    return impl_->backend && impl_->backend->fullscreen();
+}
+
 void Renderer::Resize(int width, int height) {
     if (!impl_->backend) return;
     std::string error;

@@ -67,6 +67,9 @@ public:
     // While set, frames are neither drawn nor presented (a replay running ahead to its run);
     // the window keeps its last picture. Screenshots are still drawn.
     void SetSkipDrawing(bool skip) { skipDrawing_ = skip; }
+    // Fullscreen at the desktop's size, or back to the window; nothing without a window.
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
     // Offscreen only: a new surface size (tests of other aspect ratios).
     void Resize(int width, int height);
 

@@ -42,7 +42,7 @@ void Button::OnEnable() {
 
 // A hidden button keeps no pointer state: shown again, it looks untouched.
 void Button::OnDisable() {
-    hovered_ = pressed_ = false;
+    hovered_ = pressed_ = focused_ = false;
     ApplyLook();
     Unlist();
 }
@@ -54,13 +54,19 @@ void Button::SetPointerState(bool hovered, bool pressed) {
     ApplyLook();
 }
 
+void Button::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    ApplyLook();
+}
+
 void Button::ApplyLook() {
     UiImage* image = gameObject().GetComponent<UiImage>();
     if (!image) return;
-    image->tint = !interactable ? disabledTint
-                  : pressed_    ? pressedTint
-                  : hovered_    ? highlightedTint
-                                : normalTint;
+    image->tint = !interactable          ? disabledTint
+                  : pressed_             ? pressedTint
+                  : hovered_ || focused_ ? highlightedTint
+                                         : normalTint;
 }
 
 void Button::Unlist() {

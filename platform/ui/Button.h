@@ -41,6 +41,9 @@ public:
     bool hovered() const { return hovered_; }
     bool pressed() const { return pressed_; }
     void SetPointerState(bool hovered, bool pressed);
+    // Keyboard or gamepad focus: looks as the pointer over it does.
+    bool focused() const { return focused_; }
+    void SetFocused(bool focused);
 
     // Later-created buttons are drawn later, so among overlapping ones they are on top.
     uint64_t creationIndex() const { return creationIndex_; }
@@ -53,7 +56,7 @@ private:
     void ApplyLook();
     uint64_t creationIndex_;
     size_t liveIndex_ = SIZE_MAX;  // position in the live list, SIZE_MAX when absent
-    bool hovered_ = false, pressed_ = false;
+    bool hovered_ = false, pressed_ = false, focused_ = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/Service.h"
@@ -28,6 +29,14 @@ public:
     // above 0), on the output and on top at that point. Without one the click is one line in
     // the log and the trace ("click-missed"), and nothing else; returns whether it landed.
     bool ClickById(Host& host, const std::string& id);
+    // The controls a player can press now: live, interactable, with an identifier, drawn, with
+    // their centre on the output and on top there. In creation order. Keyboard and gamepad
+    // focus moves over these.
+    static std::vector<Button*> Reachable(Host& host);
+    // The nearest of `among` from `from` in a direction (dx, dy: one of them 0, the other -1
+    // or 1; screen y runs down), by the centres of their rectangles; null when none lies that
+    // way. Without `from`, the first of `among`.
+    static Button* Nearest(Host& host, const std::vector<Button*>& among, const Button* from, int dx, int dy);
     // A click on `button` as a pointer press delivers it: reported by identifier, then its
     // own listeners.
     void Press(Button& button);

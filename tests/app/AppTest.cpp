@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "platform/audio/WavRecorder.h"
+#include "platform/core/Input.h"
 
 namespace fs = std::filesystem;
 
@@ -208,6 +209,7 @@ TEST(Options, EveryNumericOptionIsRefusedOutsideItsRange) {
               std::string("99999999999999999999"), std::string("1.5"), std::string("")}) {
             std::vector<std::string> args = {name, value};
             if (name == "--click") args[1] = "btn-go-retry@" + value;
+            if (name == "--key-at") args[1] = value + ":Space";
             if (name == "--window") args[1] = value + "x" + value;
             if (name == "--screenshot-at") args.insert(args.end(), {"--screenshot", "x.png"});
             std::string err;
@@ -225,11 +227,27 @@ TEST(Options, EveryNumericOptionIsRefusedOutsideItsRange) {
         for (long long v : {o.min, o.max}) {
             std::vector<std::string> args = {name, std::to_string(v)};
             if (name == "--click") args[1] = "btn-go-retry@" + args[1];
+            if (name == "--key-at") args[1] = args[1] + ":Space";
             if (name == "--window") args[1] = args[1] + "x" + args[1];
             if (name == "--screenshot-at") args.insert(args.end(), {"--screenshot", "x.png"});
             EXPECT_TRUE(Parse(args).options) << name << " " << v;
         }
     }
+}
+
+TEST(Options, KeyAtTakesKeyNamesPadButtonsAndFocusLoss) {
+    app::ParseResult r = Parse({"--key-at", "3:Return", "--key-at", "4:left shift", "--key-at", "5:pad:Start",
+                                "--key-at", "6:focus-lost"});
+    ASSERT_TRUE(r.options);
+    const auto& k = r.options->keys;
+    ASSERT_EQ(k.size(), 4u);
+    EXPECT_EQ(k[0].key, '\r');
+    EXPECT_NE(k[1].key, 0);
+    EXPECT_EQ(k[2].pad, static_cast<int>(platform::PadButton::Start));
+    EXPECT_TRUE(k[3].focusLost);
+    std::string err;
+    EXPECT_EQ(Parse({"--key-at", "3:Gronk"}, &err).exitCode, 2);
+    EXPECT_NE(err.find("\"Gronk\" is no key name"), std::string::npos) << err;
 }
 
 TEST(Options, TouchAtMayRepeatLikeClick) {

@@ -67,13 +67,14 @@ std::string TraceUpTo(const std::string& trace, long long last) {
 class ReplayTest : public testing::Test {
 protected:
     // One recorded session for the suite: a run that dies, spends a stored life on the
-    // continue offer, and dies again to the game-over screen.
+    // continue offer, and dies again to the game-over screen. A decimal setting (the music
+    // volume) travels with it.
     static void SetUpTestSuite() {
         setenv("TICLES_DATA_DIR", TICLES_BINARY_DIR, 0);  // the build's songs: the replay checks its song
         dir_ = fs::temp_directory_path() / ("ticles-replay-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        Write(dir_ / "prefs.json", R"({"lives": 2})");
+        Write(dir_ / "prefs.json", R"({"lives": 2, "music_volume": 0.7})");
         recordRc_ = RunArgs({"--headless",
                              "--seed",
                              "5",

@@ -307,4 +307,31 @@ TEST(AudioMixer, ALoudMixBendsSoftlyBelowFullScaleAndQuietOnesAreUntouched) {
     calm.Frames(2);
     EXPECT_EQ(calm.out[100], 0.25f);
 }
+// The player's volumes are bus gains: they multiply a source's own volume (a fade) in what is
+// heard, leave the other bus alone, and never reach the history the beat detector reads.
+// Paused, the mixer is silent and no source moves on.
+TEST(AudioMixer, BusGainsScaleWhatIsHeardAndPauseHoldsThePlace) {
+    Rig rig;
+    auto& music = rig.Source("music");
+    music.bus = platform::AudioBus::Music;
+    music.volume = 0.5f;  // a fade under way
+    music.SetClip(Ramp(96000));
+    music.Play();
+    rig.engine.mixer().SetBusGain(platform::AudioBus::Music, 0.5f);
+    rig.engine.mixer().SetBusGain(platform::AudioBus::Effects, 0.0f);
+    rig.Frames(1);  // 800 frames
+    float ring = 0;
+    music.GetOutputData(&ring, 1, 0);
+    EXPECT_FLOAT_EQ(ring, 0.5f * 800.0f / 1048576.0f);
+    EXPECT_FLOAT_EQ(rig.out[799 * 2], 0.25f * 800.0f / 1048576.0f);
+
+    rig.engine.mixer().SetPaused(true);
+    rig.Frames(2);
+    EXPECT_FLOAT_EQ(music.time(), 800.0f / 48000);
+    for (size_t i = 800 * 2; i < rig.out.size(); ++i) ASSERT_EQ(rig.out[i], 0.0f);
+    rig.engine.mixer().SetPaused(false);
+    rig.Frames(1);
+    EXPECT_FLOAT_EQ(rig.out.back() * -1, 0.25f * 1600.0f / 1048576.0f);  // on from where it stopped
+}
+
 }  // namespace

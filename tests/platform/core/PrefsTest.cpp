@@ -230,9 +230,9 @@ TEST(Prefs, AnUnexpectedValueCostsOnlyItsOwnKey) {
         bool hasX;
     };
     const Case cases[] = {
-        {R"({"x": 1.5, "best": 7, "lives": 2, "selectedSong": "a"})", 7, 2, false},
-        {R"({"best": 7.0, "lives": 2, "selectedSong": "a"})", 0, 2, false},
-        {R"({"best": 7, "lives": 1e308, "selectedSong": "a"})", 7, 0, false},
+        {R"({"x": true, "best": 7, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": null, "lives": 2, "selectedSong": "a"})", 0, 2, false},
+        {R"({"best": 7, "lives": [2], "selectedSong": "a"})", 7, 0, false},
         {R"({"best": 99999999999, "lives": 2, "selectedSong": "a"})", INT_MAX, 2, false},
         {R"({"best": 7, "lives": -99999999999, "selectedSong": "a"})", 7, INT_MIN, false},
         {R"({"best": 7, "lives": 2, "x": {"deep": [1]}, "selectedSong": "a"})", 7, 2, false},
@@ -257,6 +257,25 @@ TEST(Prefs, AnUnexpectedValueCostsOnlyItsOwnKey) {
         EXPECT_TRUE(again.empty()) << c.text;
         EXPECT_EQ(KeptCopies(dir.path).size(), 1u);
     }
+}
+
+// Decimals (the player's volumes) are values of their own kind: kept, read back, and not whole
+// numbers. A whole number reads as a decimal too.
+TEST(Prefs, DecimalsRoundTripAndAreNotWholeNumbers) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    std::ofstream(file) << R"({"x": 1.5, "best": 7.0, "lives": 2})";
+    auto warnings = LinesOf(platform::LogLevel::Warning, [&] {
+        platform::Prefs p(file);
+        EXPECT_FLOAT_EQ(p.GetFloat("x"), 1.5f);
+        EXPECT_EQ(p.GetInt("best", -1), -1);
+        EXPECT_FLOAT_EQ(p.GetFloat("lives"), 2.0f);
+        p.SetFloat("music_volume", 0.8f);
+        ASSERT_TRUE(p.Save());
+    });
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_NE(Slurp(file).find("\"music_volume\": 0.8"), std::string::npos) << Slurp(file);
+    EXPECT_FLOAT_EQ(platform::Prefs(file).GetFloat("music_volume"), 0.8f);
 }
 
 TEST(Prefs, KeptCopiesAreNeverOverwritten) {

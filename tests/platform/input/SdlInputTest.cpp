@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include "platform/core/Host.h"
+#include "platform/input/KeyInput.h"
+#include "platform/input/Keys.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInput.h"
 
@@ -55,8 +57,10 @@ TEST_F(SdlInputTest, MouseButtonPressHoldRelease) {
     EXPECT_TRUE(host.pointer().released);
 }
 
+// Without a game's key handler, Space is a touch and Escape quits.
 TEST_F(SdlInputTest, SpaceIsAPressButKeyRepeatIsNot) {
     host.AddService<platform::SdlInput>();
+    host.AddService<platform::KeyInput>();
     Key(SDL_KEYDOWN, SDLK_SPACE);
     host.RunFrame();
     EXPECT_TRUE(host.pointer().pressed);
@@ -88,6 +92,7 @@ TEST_F(SdlInputTest, TouchCountsOnceDespiteItsMouseEcho) {
 
 TEST_F(SdlInputTest, EscapeAndCloseRequestQuit) {
     host.AddService<platform::SdlInput>();
+    host.AddService<platform::KeyInput>();
     host.RunFrame();
     EXPECT_FALSE(host.quitRequested());
     Key(SDL_KEYDOWN, SDLK_ESCAPE);
@@ -113,6 +118,51 @@ TEST_F(SdlInputTest, ScriptedPressesStillCountInAWindowRun) {
     EXPECT_TRUE(host.pointer().pressed);
     host.RunFrame();
     EXPECT_FALSE(host.pointer().held);
+}
+
+TEST_F(SdlInputTest, KeysAndFocusLossAreListedForTheFrame) {
+    host.AddService<platform::SdlInput>();
+    Key(SDL_KEYDOWN, SDLK_m);
+    Key(SDL_KEYDOWN, SDLK_m, true);  // a repeat is no new press
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(w);
+    host.RunFrame();
+    EXPECT_EQ(host.pointer().keysDown, std::vector<int>{platform::Key::M});
+    EXPECT_TRUE(host.pointer().focusLost);
+    EXPECT_FALSE(host.pointer().pressed);  // a key is a touch only when the game binds it so
+    host.RunFrame();
+    EXPECT_TRUE(host.pointer().keysDown.empty());
+    EXPECT_FALSE(host.pointer().focusLost);
+}
+
+// A virtual game controller (SDL's virtual joystick with the game controller layout) plugged
+// in, pressed and pulled out while the input service runs.
+TEST_F(SdlInputTest, VirtualGameControllerPlugPressUnplug) {
+    auto& input = host.AddService<platform::SdlInput>();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.name = "test pad";
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    host.RunFrame();
+    ASSERT_EQ(input.controllers(), 1);
+    SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(js, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
+    host.RunFrame();
+    EXPECT_EQ(host.pointer().padDown, std::vector<platform::PadButton>{platform::PadButton::A});
+    SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_START, 1);
+    host.RunFrame();
+    EXPECT_EQ(host.pointer().padDown, std::vector<platform::PadButton>{platform::PadButton::Start});
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    host.RunFrame();
+    EXPECT_EQ(input.controllers(), 0);
 }
 
 }  // namespace
