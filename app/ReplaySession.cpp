@@ -67,8 +67,8 @@ void ReplaySession::HostReady(platform::Host& host) {
     header_.seed = host.config().seed;
     header_.fps = host.config().tickRate;
     header_.prefs = nlohmann::json::object();
-    for (const auto& [key, value] : prefs.values()) {
-        std::visit([&](const auto& v) { header_.prefs[key] = v; }, value);
+    for (const auto& entry : prefs.values()) {
+        std::visit([&](const auto& v) { header_.prefs[entry.first] = v; }, entry.second);
     }
 }
 
@@ -127,6 +127,9 @@ bool ReplaySession::CheckSong(platform::Host& host) {
 }
 
 void ReplaySession::Started(platform::Host& host) {
+#ifdef __EMSCRIPTEN__
+    return;  // a page cannot start a game of its own to watch in
+#endif
     // A replay's own presses of the button do nothing: what it shows is already decided.
     game::GuiManager::onWatchReplay.Subscribe([this] {
         if (!replay_) watchAsked_ = true;

@@ -90,6 +90,7 @@ void GuiManager::Awake() {
     btnHudSound.Reset(platform::FindObject("btnHudSound"));
     btnContinueWatch.Reset(platform::FindObject("btn-continue-watch"));
     btnGoContinue.Reset(platform::FindObject("btn-continue"));
+    btnGoWatch.Reset(platform::FindObject("btn-go-watch"));
     btnContinueSpend.Reset(platform::FindObject("btn-continue-spend"));
     txtContinueLives.Reset(On<platform::Text>("txt-continue-lives"));
     GameObject* unlockedPanel = FindChild(unlockedHUD.get(), "panel-unlocked");
@@ -185,6 +186,8 @@ void GuiManager::ShowGameOver(bool show) {
         // The rewarded continue is offered only while rewarded ads are on.
         AdsManager* ads = AdsManager::instance();
         SetVisible(btnGoContinue, ads && ads->RewardedOffered());
+        // Watching needs someone who keeps the replays (the browser's page has nobody).
+        SetVisible(btnGoWatch, !onWatchReplay.empty());
     }
     EvalTime();
 }

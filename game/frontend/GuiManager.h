@@ -75,6 +75,7 @@ public:
     platform::Ref<platform::GameObject> btnHudSound;        // "btnHudSound"
     platform::Ref<platform::GameObject> btnContinueWatch;   // "btn-continue-watch"
     platform::Ref<platform::GameObject> btnGoContinue;      // "btn-continue" (game over)
+    platform::Ref<platform::GameObject> btnGoWatch;         // "btn-go-watch" (game over)
     platform::Ref<platform::GameObject> btnContinueSpend;   // "btn-continue-spend"
     platform::Ref<platform::Text> txtContinueLives;         // "txt-continue-lives"
     platform::Ref<platform::UiImage> panelUnlockedIcon;     // "panel-unlocked-icon" in "HUDUnlocked"
