@@ -250,7 +250,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (!o.replay.empty()) {
         // A replay brings its own input, seed and settings.
-        const char* own[] = {"--touch-at", "--click", "--autoplay", "--demo", "--record", "--seed", "--fps", "--window",
+        const char* own[] = {"--touch-at", "--click", "--key-at", "--autoplay", "--demo", "--record", "--seed", "--fps", "--window",
                              "--ads", "--ads-faults", "--music", "--prefs", "--no-prefs", "--scene"};
         for (const char* name : own)
             if (cli.count(name) > 0) return fail(std::string(name) + " cannot be combined with --replay");

@@ -56,6 +56,8 @@ nlohmann::json Replay::ToJson() const {
     for (const ReplayInput& e : input) in.push_back(InputJson(e));
     nlohmann::json cl = nlohmann::json::array();
     for (const auto& [tick, id] : clicks) cl.push_back({tick, id});
+    nlohmann::json ks = nlohmann::json::array();
+    for (const ReplayKey& k : keys) ks.push_back({k.tick, k.kind, k.code});
     return {{"format", format},
             {"game", game},
             {"seed", seed},
@@ -72,7 +74,8 @@ nlohmann::json Replay::ToJson() const {
             {"run_start", runStart},
             {"written_at", writtenAt},
             {"input", in},
-            {"clicks", cl}};
+            {"clicks", cl},
+            {"keys", ks}};
 }
 
 std::string Replay::FromJson(const nlohmann::json& j, Replay& out) {
@@ -162,6 +165,22 @@ std::string Replay::FromJson(const nlohmann::json& j, Replay& out) {
         if (!e.is_array() || e.size() != 2 || !IsInt(e[0]) || !e[1].is_string())
             return "a \"clicks\" entry is not [tick, id]";
         out.clicks.emplace_back(e[0].get<long long>(), e[1].get<std::string>());
+    }
+    out.keys.clear();
+    if (j.contains("keys")) {  // a session played with the pointer alone may have none
+        if (!j["keys"].is_array()) return "\"keys\" is not a list";
+        long long lastKey = -1;
+        for (const J& e : j["keys"]) {
+            if (!e.is_array() || e.size() != 3 || !IsInt(e[0]) || !IsInt(e[1]) || !IsInt(e[2]))
+                return "a \"keys\" entry is not [tick, kind, code]";
+            ReplayKey k{e[0].get<long long>(), e[1].get<int>(), e[2].get<int>()};
+            if (k.tick < lastKey || k.tick >= out.ticks)
+                return "\"keys\" ticks must rise and stay below \"ticks\"";
+            if (k.kind < ReplayKey::Down || k.kind > ReplayKey::FocusLost)
+                return "a \"keys\" entry has an unknown kind";
+            lastKey = k.tick;
+            out.keys.push_back(k);
+        }
     }
     return {};
 }

@@ -36,6 +36,16 @@ struct ReplayInput {
     bool operator==(const ReplayInput&) const = default;
 };
 
+// A key, pad button or focus event of a tick: what the game's own input reads besides the
+// pointer (keys touch, pause, mute and move the focus).
+struct ReplayKey {
+    enum Kind { Down = 0, Up = 1, Pad = 2, FocusLost = 3 };
+    long long tick = 0;
+    int kind = Down;
+    int code = 0;  // the key code or pad button; 0 for a focus loss
+    bool operator==(const ReplayKey&) const = default;
+};
+
 struct Replay {
     int format = kReplayFormat;
     std::string game = GameVersion();
@@ -54,6 +64,7 @@ struct Replay {
     long long writtenAt = 0;  // milliseconds since the epoch: the newest file is "the last run"
     std::vector<ReplayInput> input;
     std::vector<std::pair<long long, std::string>> clicks;
+    std::vector<ReplayKey> keys;
 
     nlohmann::json ToJson() const;
     // Empty when `j` is a well-formed replay; else one line that says what is wrong.

@@ -41,6 +41,12 @@ void ReplayRecorder::FrameBegin(platform::Host& host) {
     if (const auto* input = host.GetService<platform::ScriptedInput>())
         if (const auto* clicks = input->ClicksAt(host.time().frameCount))
             for (const std::string& id : *clicks) replay_.clicks.emplace_back(host.time().frameCount, id);
+    const long long tick = host.time().frameCount;
+    for (int k : p.keysDown) replay_.keys.push_back({tick, ReplayKey::Down, k});
+    for (int k : p.keysUp) replay_.keys.push_back({tick, ReplayKey::Up, k});
+    for (platform::PadButton b : p.padDown)
+        replay_.keys.push_back({tick, ReplayKey::Pad, static_cast<int>(b)});
+    if (p.focusLost) replay_.keys.push_back({tick, ReplayKey::FocusLost, 0});
     if (!(bits & (kPressed | kReleased)) && p.held == held_ && !moved) return;
     replay_.input.push_back({host.time().frameCount, bits, p.position.x, p.position.y});
     held_ = p.held;
@@ -122,6 +128,20 @@ void ReplayPlayer::FrameBegin(platform::Host& host) {
     // The window's own presses do not count while a replay plays; its quit request does.
     p.pressed = p.released = false;
     p.held = held_;
+    p.keysDown.clear();
+    p.keysUp.clear();
+    p.padDown.clear();
+    p.focusLost = false;
+    while (nextKey_ < replay_.keys.size() && replay_.keys[nextKey_].tick < tick) ++nextKey_;
+    for (; nextKey_ < replay_.keys.size() && replay_.keys[nextKey_].tick == tick; ++nextKey_) {
+        const ReplayKey& k = replay_.keys[nextKey_];
+        if (k.kind == ReplayKey::Down) p.keysDown.push_back(k.code);
+        if (k.kind == ReplayKey::Up) p.keysUp.push_back(k.code);
+        if (k.kind == ReplayKey::Pad && k.code >= 0 &&
+            k.code <= static_cast<int>(platform::PadButton::DpadRight))
+            p.padDown.push_back(static_cast<platform::PadButton>(k.code));
+        if (k.kind == ReplayKey::FocusLost) p.focusLost = true;
+    }
     while (next_ < replay_.input.size() && replay_.input[next_].tick < tick) ++next_;
     if (next_ < replay_.input.size() && replay_.input[next_].tick == tick) {
         const ReplayInput& in = replay_.input[next_++];

@@ -55,6 +55,7 @@ public:
 private:
     Replay replay_;
     size_t next_ = 0;
+    size_t nextKey_ = 0;
     bool held_ = false;
     platform::Vec2 position_{};
 };

@@ -181,6 +181,8 @@ void Install(platform::Host& host, const Setup& setup) {
     render.height = setup.height;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
+    // A replay records (or plays) the keys before the game reads them.
+    if (setup.addInput) setup.addInput(host);
     // Keys and pad buttons reach the game before the UI hit-tests the pointer: a key's touch is
     // then a touch like any other.
     host.AddService<platform::KeyInput>().SetHandler([](platform::Host& h, platform::KeyInput& keys) {
@@ -188,8 +190,6 @@ void Install(platform::Host& host, const Setup& setup) {
         if (input) input->OnFrameInput(h, keys);
         return input != nullptr;
     });
-    // The replay's recorder sees the touches that keys made as it sees the pointer's.
-    if (setup.addInput) setup.addInput(host);
     InstallAdNetwork(host, setup.ads);
     // Every control reports to the scene's UI relay.
     auto& ui = host.AddService<platform::UiInput>();

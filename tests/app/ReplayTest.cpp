@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +276,55 @@ TEST(ReplayStore, TheBotsRunsStayOutOfThePlayersFolderUnlessAsked) {
     else
         unsetenv("XDG_DATA_HOME");
     fs::remove_all(home);
+}
+
+// A session played from the keyboard: Enter presses the focused PLAY, Space jumps, a focus
+// loss pauses and Escape resumes. None of it is a pointer press, and all of it plays back.
+TEST(ReplayKeys, AKeyboardSessionPlaysBackToTheSameTrace) {
+    fs::path dir = fs::temp_directory_path() / ("ticles-replay-keys-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(RunArgs({"--headless",
+                       "--seed",
+                       "3",
+                       "--frames",
+                       "1500",
+                       "--ads",
+                       "off",
+                       "--no-prefs",
+                       "--quiet",
+                       "--key-at",
+                       "60:Return",
+                       "--key-at",
+                       "200:Space",
+                       "--key-at",
+                       "260:Space",
+                       "--key-at",
+                       "300:focus-lost",
+                       "--key-at",
+                       "400:Escape",
+                       "--key-at",
+                       "500:Space",
+                       "--key-at",
+                       "560:Up",
+                       "--record",
+                       (dir / "k.json").string(),
+                       "--trace",
+                       (dir / "k.jsonl").string()}),
+              0);
+    app::Replay r;
+    ASSERT_EQ(app::LoadReplay(dir / "k.json", r), "");
+    EXPECT_EQ(std::count_if(r.keys.begin(), r.keys.end(),
+                            [](const app::ReplayKey& k) { return k.kind != app::ReplayKey::Up; }),
+              7);
+    EXPECT_TRUE(r.clicks.empty());
+    ASSERT_EQ(
+        RunArgs({"--headless", "--replay", (dir / "k.json").string(), "--trace", (dir / "p.jsonl").string()}),
+        0);
+    const std::string trace = Slurp(dir / "k.jsonl");
+    EXPECT_NE(trace.find("btnPauseResume"), std::string::npos);  // the pause really happened
+    EXPECT_EQ(Slurp(dir / "p.jsonl"), trace);
+    fs::remove_all(dir);
 }
 
 }  // namespace
