@@ -10,23 +10,13 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Replay.h"
+#include "tests/support/RunGame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Parses and runs a command line; returns the exit code and what reached stderr.
-int RunArgs(std::vector<std::string> args, std::string* err = nullptr) {
-    args.insert(args.begin(), "ticles");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    testing::internal::CaptureStderr();
-    app::ParseResult r = app::ParseOptions(static_cast<int>(argv.size()), argv.data());
-    int rc = r.options ? app::Run(*r.options) : r.exitCode;
-    std::string e = testing::internal::GetCapturedStderr();
-    if (err) *err = e;
-    return rc;
-}
+using testing_support::RunArgs;
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p);

@@ -15,22 +15,13 @@ extern "C" {
 #include "app/App.h"
 #include "app/Options.h"
 #include "platform/render/Image.h"
+#include "tests/support/RunGame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunArgs(std::vector<std::string> args, std::string* err = nullptr) {
-    args.insert(args.begin(), "ticles");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    testing::internal::CaptureStderr();
-    app::ParseResult r = app::ParseOptions(static_cast<int>(argv.size()), argv.data());
-    int rc = r.options ? app::Run(*r.options) : r.exitCode;
-    std::string e = testing::internal::GetCapturedStderr();
-    if (err) *err = e;
-    return rc;
-}
+using testing_support::RunArgs;
 
 fs::path Temp(const std::string& name) {
     return fs::temp_directory_path() / ("ticles-video-" + std::to_string(::getpid()) + "-" + name);
