@@ -18,9 +18,9 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/FrameSink.h"
 #include "platform/render/Renderer.h"
-#include "app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "app/ReplaySession.h"
-#include "app/VideoExport.h"
+#include "video/VideoExport.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebMain.h"
 #endif
@@ -103,7 +103,7 @@ int Run(const Options& o) {
     setup.ads.network.seed = o.adsFaults.seed.value_or(o.seed);
     replays.ConfigureSetup(setup);
     scene::Install(host, setup);
-    AutoplayBot bot(o.autoplayMode == "novice" ? BotSettings::Novice(o.seed) : BotSettings{});
+    bot::AutoplayBot bot(o.autoplayMode == "novice" ? bot::BotSettings::Novice(o.seed) : bot::BotSettings{});
     if (setup.autoplay) bot.Attach(input);
     host.scene().LoadScene(o.scene == "showcase" ? scene::kShowcaseSceneIndex : scene::kGameSceneIndex);
     if (!replays.CheckSong(host)) return 2;
@@ -171,9 +171,9 @@ int Run(const Options& o) {
         if (!(frameStream = platform::RawFrameStream::Open(o.framesOut))) return 1;
         renderer->AddFrameSink(frameStream.get());
     }
-    std::unique_ptr<VideoExport> video;
+    std::unique_ptr<video::VideoExport> video;
     if (!o.video.empty()) {
-        if (!(video = VideoExport::Start(host, o.video, kTicksPerSecond, frames))) return 1;
+        if (!(video = video::VideoExport::Start(host, o.video, kTicksPerSecond, frames))) return 1;
         stopSignal = 0;
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);

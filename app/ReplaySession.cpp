@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/ReplayTap.h"
+#include "replay/ReplayTap.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/audio/AudioClip.h"
@@ -30,14 +30,14 @@ bool ReplaySession::WritesPlayerReplays(const Options& o) {
 
 bool ReplaySession::Load() {
     if (o_.replay.empty()) return true;
-    Replay r;
-    if (std::string why = LoadReplay(o_.replay, r); !why.empty()) {
+    replay::Replay r;
+    if (std::string why = replay::LoadReplay(o_.replay, r); !why.empty()) {
         platform::Log::Error(why);
         return false;
     }
-    if (r.game != GameVersion()) {
+    if (r.game != replay::GameVersion()) {
         platform::Log::Error(o_.replay + ": recorded by version " + r.game +
-                             " of the game, this is version " + GameVersion() + "; it cannot be played here");
+                             " of the game, this is version " + replay::GameVersion() + "; it cannot be played here");
         return false;
     }
     replay_ = std::move(r);
@@ -74,7 +74,7 @@ void ReplaySession::HostReady(platform::Host& host) {
 
 void ReplaySession::ConfigureSetup(scene::Setup& setup) {
     if (replay_) {
-        const Replay& r = *replay_;
+        const replay::Replay& r = *replay_;
         setup.width = r.width;
         setup.height = r.height;
         setup.musicDir = r.music;
@@ -85,7 +85,7 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
         setup.ads.network.noFillRate = f.value("nofill", 0.0f);
         setup.ads.network.seed = f.value("seed", r.seed);
         setup.addInput = [this](platform::Host& host) {
-            player_ = &host.AddService<ReplayPlayer>(*replay_);
+            player_ = &host.AddService<replay::ReplayPlayer>(*replay_);
             // Scripted clicks of the recording land on the same ticks, the same way.
             if (auto* input = host.GetService<platform::ScriptedInput>())
                 for (const auto& [tick, id] : replay_->clicks) input->ClickAt(tick, id);
@@ -100,12 +100,12 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
                          {"show", setup.ads.network.showFailRate},
                          {"nofill", setup.ads.network.noFillRate},
                          {"seed", setup.ads.network.seed}};
-    std::optional<ReplayStore> store;
+    std::optional<replay::ReplayStore> store;
     if (WritesPlayerReplays(o_))
-        store.emplace(o_.prefs.empty() ? ReplayStore::DefaultFolder()
+        store.emplace(o_.prefs.empty() ? replay::ReplayStore::DefaultFolder()
                                        : std::filesystem::path(o_.prefs).parent_path() / "replays");
     setup.addInput = [this, store](platform::Host& host) {
-        recorder_ = &host.AddService<ReplayRecorder>(header_, o_.record, store);
+        recorder_ = &host.AddService<replay::ReplayRecorder>(header_, o_.record, store);
     };
 }
 
@@ -119,7 +119,7 @@ bool ReplaySession::CheckSong(platform::Host& host) {
     std::string why;
     if (!found)
         why = "its song \"" + replay_->songName + "\" is not in this game's song list";
-    else if (!found->audio || HashFile(found->audio->path()) != replay_->songHash)
+    else if (!found->audio || replay::HashFile(found->audio->path()) != replay_->songHash)
         why = "its song \"" + replay_->songName + "\" has other audio here than when it was recorded";
     if (why.empty()) return true;
     platform::Log::Error(o_.replay + ": " + why + "; it cannot be played here");
@@ -160,7 +160,7 @@ void ReplaySession::AfterFrame(platform::Host& host) {
 }
 
 void ReplaySession::Watch(platform::Host& host) {
-    const Replay* run = recorder_ && recorder_->lastRun() ? &*recorder_->lastRun() : nullptr;
+    const replay::Replay* run = recorder_ && recorder_->lastRun() ? &*recorder_->lastRun() : nullptr;
     if (!run) {
         platform::Log::Warning("no replay of this run to watch");
         return;
@@ -173,7 +173,7 @@ void ReplaySession::Watch(platform::Host& host) {
         return;
     }
     ::close(fd);
-    if (!SaveReplay(file, *run)) {
+    if (!replay::SaveReplay(file, *run)) {
         ::unlink(file.c_str());
         return;
     }

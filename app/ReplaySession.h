@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "app/Replay.h"
+#include "replay/Replay.h"
 
 namespace platform {
 class Host;
@@ -18,10 +18,12 @@ namespace scene {
 struct Setup;
 }
 
-namespace app {
-
+namespace replay {
 class ReplayPlayer;
 class ReplayRecorder;
+}  // namespace replay
+
+namespace app {
 
 class ReplaySession {
 public:
@@ -62,10 +64,10 @@ public:
 
 private:
     const Options& o_;
-    std::optional<Replay> replay_;
-    Replay header_;
-    ReplayRecorder* recorder_ = nullptr;
-    ReplayPlayer* player_ = nullptr;
+    std::optional<replay::Replay> replay_;
+    replay::Replay header_;
+    replay::ReplayRecorder* recorder_ = nullptr;
+    replay::ReplayPlayer* player_ = nullptr;
     bool watchAsked_ = false;
     int watchPid_ = -1;      // the game playing the replay in its own window
     std::string watchFile_;  // the replay it plays, removed when it ends

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/HeadlessRun.h"
+#include "bot/HeadlessRun.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/SongsManager.h"
 #include "game/hazards/LaserBullet.h"
@@ -41,7 +41,7 @@ bool MusicPlays(benchmark::State& state) {
 }
 
 // Plays until a run is live, has gone some way in and has turrets in play.
-void WarmUp(app::HeadlessRun& run) {
+void WarmUp(bot::HeadlessRun& run) {
     for (int i = 0; i < 60 * 60 * 3; ++i) {
         run.Frames(1);
         game::GameManager* gm = game::GameManager::instance();
@@ -51,7 +51,7 @@ void WarmUp(app::HeadlessRun& run) {
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    app::HeadlessRun run(5);
+    bot::HeadlessRun run(5);
     WarmUp(run);
     if (!MusicPlays(state)) return;
     for (auto _ : state) run.host().RunFrame();
@@ -70,7 +70,7 @@ BENCHMARK(BM_GameFrame)
 // measured. The bot plays as in BM_GameFrame, so both see the same run.
 void BM_BotShare(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    app::HeadlessRun run(5);
+    bot::HeadlessRun run(5);
     WarmUp(run);
     if (!MusicPlays(state)) return;
     auto* input = run.host().GetService<platform::ScriptedInput>();
@@ -111,7 +111,7 @@ void Crowd(int n) {
 // A frame with a crowd of `range(0)` heroes, topped up (outside the timing) when it thins.
 void BM_GameFrameCrowd(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    app::HeadlessRun run(5);
+    bot::HeadlessRun run(5);
     WarmUp(run);
     if (!MusicPlays(state)) return;
     Crowd(n);

@@ -6,14 +6,14 @@
 
 #include <cstdlib>
 
-#include "app/HeadlessRun.h"
+#include "bot/HeadlessRun.h"
 #include "game/flow/GameManager.h"
 #include "platform/render/Renderer.h"
 
 namespace {
 
 void BM_DrawnGameFrame(benchmark::State& state) {
-    app::HeadlessRun run(5);
+    bot::HeadlessRun run(5);
     // Well into a run, as the page is when it measures.
     for (int i = 0; i < 60 * 60 * 2; ++i) {
         run.Frames(1);

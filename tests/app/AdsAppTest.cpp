@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "app/HeadlessRun.h"
+#include "bot/HeadlessRun.h"
 #include "app/Options.h"
 #include "game/ads/AdmobAdsManager.h"
 #include "game/flow/GameManager.h"
@@ -94,10 +94,10 @@ Session PlayWithFaults(double minutes, uint32_t seed) {
     ads.network.showFailRate = 0.3f;
     ads.network.seed = seed;
     // A short-sighted bot: runs end sooner, so more of them (and more ad flows) fit the time.
-    app::BotSettings bot;
+    bot::BotSettings bot;
     bot.horizon = 0.25f;
     bot.decideEvery = 30;
-    app::HeadlessRun run(seed, true, bot, ads);
+    bot::HeadlessRun run(seed, true, bot, ads);
     Session s;
     std::string last;
     long long since = 0, longestScreen = 0;  // frames in one state other than a live run

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
 #include "platform/input/ScriptedInput.h"
@@ -42,7 +42,7 @@ Played Play(long long ticks, bool device, bool bot) {
     setup.autoplay = bot;
     setup.simulatedAudioDevice = device;
     scene::Install(host, setup);
-    app::AutoplayBot player;
+    bot::AutoplayBot player;
     if (bot) player.Attach(input);
     host.scene().LoadScene(scene::kGameSceneIndex);
     auto* engine = host.GetService<platform::AudioEngine>();

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
@@ -30,7 +30,7 @@ using platform::Image;
 // The game with the bot playing, drawn at `width` x `height`.
 struct Game {
     platform::Host host;
-    app::AutoplayBot bot;
+    bot::AutoplayBot bot;
     platform::Renderer* renderer = nullptr;
 
     Game(int width, int height) : host(Config()) {

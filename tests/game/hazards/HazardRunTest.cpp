@@ -7,14 +7,14 @@
 #include <map>
 #include <set>
 
-#include "app/HeadlessRun.h"
+#include "bot/HeadlessRun.h"
 
 namespace {
 
 using nlohmann::json;
 
 TEST(HazardRun, HazardsAndPowerupsKeepTheirRules) {
-    app::HeadlessRun run(11, true);
+    bot::HeadlessRun run(11, true);
     run.Frames(60 * 60 * 6);
     const auto& events = run.host().trace().events();
 

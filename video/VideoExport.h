@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/VideoEncoder.h"
+#include "video/VideoEncoder.h"
 
 namespace platform {
 class Host;
 }
 
-namespace app {
+namespace video {
 
 class VideoExport {
 public:
@@ -43,4 +43,4 @@ private:
     std::chrono::steady_clock::time_point start_, lastDraw_;
 };
 
-}  // namespace app
+}  // namespace video

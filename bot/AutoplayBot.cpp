@@ -1,4 +1,4 @@
-#include "app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 
-namespace app {
+namespace bot {
 
 namespace {
 
@@ -671,4 +671,4 @@ AutoplayBot::Decision AutoplayBot::DecideJump(int reactionSteps) {
     return d;
 }
 
-}  // namespace app
+}  // namespace bot

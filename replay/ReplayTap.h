@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "app/Replay.h"
+#include "replay/Replay.h"
 #include "platform/core/Math.h"
 #include "platform/core/Service.h"
 
-namespace app {
+namespace replay {
 
 class ReplayRecorder final : public platform::Service {
 public:
@@ -60,4 +60,4 @@ private:
     platform::Vec2 position_{};
 };
 
-}  // namespace app
+}  // namespace replay

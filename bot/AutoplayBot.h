@@ -22,7 +22,7 @@ class Host;
 class ScriptedInput;
 }  // namespace platform
 
-namespace app {
+namespace bot {
 
 // Where a spikle will stand `ahead` seconds of its own clock from now, as the bot predicts it.
 platform::Vec2 PredictSpikle(const game::Spikle& s, float ahead);
@@ -114,4 +114,4 @@ private:
     int rewardedLoad_ = -1;  // scene load in which a rewarded continue was last asked for
 };
 
-}  // namespace app
+}  // namespace bot

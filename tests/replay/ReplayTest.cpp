@@ -9,7 +9,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
-#include "app/Replay.h"
+#include "replay/Replay.h"
 #include "tests/support/RunGame.h"
 
 namespace fs = std::filesystem;
@@ -112,8 +112,8 @@ TEST_F(ReplayTest, RunWithContinuePlaysBackToTheSameTrace) {
     // ones before the run (two lives), not the ones after it.
     std::vector<fs::path> runs = Files(dir_ / "replays");
     ASSERT_EQ(runs.size(), 1u);
-    app::Replay run;
-    ASSERT_EQ(app::LoadReplay(runs[0], run), "");
+    replay::Replay run;
+    ASSERT_EQ(replay::LoadReplay(runs[0], run), "");
     EXPECT_EQ(run.prefs["lives"], 2);
     EXPECT_EQ(nlohmann::json::parse(Slurp(dir_ / "prefs.json"))["lives"], 1);
     ASSERT_GT(run.ticks, 1260);
@@ -193,8 +193,8 @@ TEST_F(ReplayTest, WatchingTheRunJustLostPlaysItInAGameOfItsOwn) {
     EXPECT_EQ(TraceUpTo(watched, 1469), TraceUpTo(Slurp(dir_ / "rec.jsonl"), 1469));
 }
 
-app::Replay Scored(int score, long long writtenAt) {
-    app::Replay r;
+replay::Replay Scored(int score, long long writtenAt) {
+    replay::Replay r;
     r.score = score;
     r.writtenAt = writtenAt;
     r.ticks = 10;
@@ -205,7 +205,7 @@ TEST(ReplayStore, KeepsTheTenBestAndTheLastAndSkipsBrokenFiles) {
     fs::path dir = fs::temp_directory_path() / ("ticles-store-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    app::ReplayStore store(dir);
+    replay::ReplayStore store(dir);
     // A broken replay of the store's own name, and a file that is not the store's.
     Write(dir / "run-1-1-0.json", "{\"format\": 1, \"seed\"");
     Write(dir / "notes.txt", "mine");
@@ -220,7 +220,7 @@ TEST(ReplayStore, KeepsTheTenBestAndTheLastAndSkipsBrokenFiles) {
         EXPECT_NE(err.find("run-1-1-0.json"), std::string::npos) << err;
     }
     testing::internal::CaptureStderr();
-    std::vector<app::ReplayStore::Entry> kept = store.List();
+    std::vector<replay::ReplayStore::Entry> kept = store.List();
     testing::internal::GetCapturedStderr();
     std::vector<int> keptScores;
     for (const auto& e : kept) keptScores.push_back(e.score);
@@ -252,8 +252,8 @@ TEST(ReplayStore, TheBotsRunsStayOutOfThePlayersFolderUnlessAsked) {
     ASSERT_EQ(
         run({"--no-prefs", "--record", (home / "r.json").string(), "--trace", (home / "r.jsonl").string()}),
         0);
-    app::Replay r;
-    EXPECT_EQ(app::LoadReplay(home / "r.json", r), "");
+    replay::Replay r;
+    EXPECT_EQ(replay::LoadReplay(home / "r.json", r), "");
     EXPECT_EQ(r.ticks, 900);
     EXPECT_FALSE(r.clicks.empty());
     ASSERT_EQ(RunArgs({"--headless", "--replay", (home / "r.json").string(), "--trace",
@@ -302,10 +302,10 @@ TEST(ReplayKeys, AKeyboardSessionPlaysBackToTheSameTrace) {
                        "--trace",
                        (dir / "k.jsonl").string()}),
               0);
-    app::Replay r;
-    ASSERT_EQ(app::LoadReplay(dir / "k.json", r), "");
+    replay::Replay r;
+    ASSERT_EQ(replay::LoadReplay(dir / "k.json", r), "");
     EXPECT_EQ(std::count_if(r.keys.begin(), r.keys.end(),
-                            [](const app::ReplayKey& k) { return k.kind != app::ReplayKey::Up; }),
+                            [](const replay::ReplayKey& k) { return k.kind != replay::ReplayKey::Up; }),
               7);
     EXPECT_TRUE(r.clicks.empty());
     ASSERT_EQ(

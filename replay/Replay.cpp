@@ -1,4 +1,4 @@
-#include "app/Replay.h"
+#include "replay/Replay.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@
 #define TICLES_VERSION "dev"
 #endif
 
-namespace app {
+namespace replay {
 
 namespace fs = std::filesystem;
 
@@ -320,4 +320,4 @@ void ReplayStore::Prune() const {
     }
 }
 
-}  // namespace app
+}  // namespace replay

@@ -14,7 +14,7 @@
 
 #include "platform/render/FrameSink.h"
 
-namespace app {
+namespace video {
 
 struct VideoSettings {
     int width = 1280;
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace app
+}  // namespace video

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "game/hazards/Spikle.h"
 #include "tests/game/hazards/HazardFixture.h"
 
@@ -21,7 +21,7 @@ TEST_F(AutoplayBotPrediction, SpiklesArePredictedAlongTheirOwnPaths) {
         Frames(1);
         s.myTime = 0.9f;  // a line path turns 1.1 s on
         for (int ahead : {1, 30, 90}) {
-            const platform::Vec2 predicted = app::PredictSpikle(s, static_cast<float>(ahead) / 60.0f);
+            const platform::Vec2 predicted = bot::PredictSpikle(s, static_cast<float>(ahead) / 60.0f);
             Frames(ahead);
             const platform::Vec2 actual = s.transform().position().xy();
             EXPECT_NEAR(predicted.x, actual.x, 0.05f) << ahead;

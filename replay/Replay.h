@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace replay {
 
 inline constexpr int kReplayFormat = 1;
 // The game's version; a replay from another version is refused (its simulation may differ).
@@ -109,4 +109,4 @@ private:
     std::filesystem::path folder_;
 };
 
-}  // namespace app
+}  // namespace replay

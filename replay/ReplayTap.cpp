@@ -1,4 +1,4 @@
-#include "app/ReplayTap.h"
+#include "replay/ReplayTap.h"
 
 #include <chrono>
 
@@ -9,7 +9,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
 
-namespace app {
+namespace replay {
 
 namespace {
 constexpr int kPressed = 1, kHeld = 2, kReleased = 4;
@@ -161,4 +161,4 @@ void ReplayPlayer::FrameBegin(platform::Host& host) {
                   position_.y * static_cast<float>(h) / static_cast<float>(replay_.height)};
 }
 
-}  // namespace app
+}  // namespace replay

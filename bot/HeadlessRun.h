@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "platform/core/Host.h"
 #include "scene/AdsObjects.h"
 
@@ -12,7 +12,7 @@ namespace platform {
 class ScriptedInput;
 }
 
-namespace app {
+namespace bot {
 
 class HeadlessRun {
 public:
@@ -30,4 +30,4 @@ private:
     AutoplayBot bot_;
 };
 
-}  // namespace app
+}  // namespace bot

@@ -1,4 +1,4 @@
-#include "app/VideoEncoder.h"
+#include "video/VideoEncoder.h"
 
 #if TICLES_VIDEO
 
@@ -22,7 +22,7 @@ extern "C" {
 
 #include "platform/core/Log.h"
 
-namespace app {
+namespace video {
 
 namespace {
 
@@ -487,13 +487,13 @@ const std::string& VideoEncoder::file() const {
     return impl_->file;
 }
 
-}  // namespace app
+}  // namespace video
 
 #else  // built without FFmpeg's encoders: Open refuses
 
 #include "platform/core/Log.h"
 
-namespace app {
+namespace video {
 
 struct VideoEncoder::Impl {
     std::string file;
@@ -512,6 +512,6 @@ void VideoEncoder::Audio(const float*, int) {}
 bool VideoEncoder::Finish() { return false; }
 const std::string& VideoEncoder::file() const { return impl_->file; }
 
-}  // namespace app
+}  // namespace video
 
 #endif

@@ -1,4 +1,4 @@
-#include "app/VideoExport.h"
+#include "video/VideoExport.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 
-namespace app {
+namespace video {
 
 namespace {
 constexpr int kBarWidth = 30;
@@ -84,4 +84,4 @@ bool VideoExport::Finish(long long framesRun) {
     return ok;
 }
 
-}  // namespace app
+}  // namespace video

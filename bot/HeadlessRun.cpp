@@ -1,9 +1,9 @@
-#include "app/HeadlessRun.h"
+#include "bot/HeadlessRun.h"
 
 #include "platform/input/ScriptedInput.h"
 #include "scene/GameScene.h"
 
-namespace app {
+namespace bot {
 
 namespace {
 platform::HostConfig Config(uint32_t seed) {
@@ -30,4 +30,4 @@ void HeadlessRun::Frames(long long n) {
     for (long long i = 0; i < n; ++i) host_->RunFrame();
 }
 
-}  // namespace app
+}  // namespace bot

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "app/HeadlessRun.h"
+#include "bot/HeadlessRun.h"
 #include "game/flow/GameManager.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hazards/LaserBulletHit.h"
@@ -19,14 +19,14 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> Events(const app::HeadlessRun& run, const char* name) {
+std::vector<json> Events(const bot::HeadlessRun& run, const char* name) {
     std::vector<json> out;
-    for (const json& e : const_cast<app::HeadlessRun&>(run).host().trace().events())
+    for (const json& e : const_cast<bot::HeadlessRun&>(run).host().trace().events())
         if (e["event"] == name) out.push_back(e);
     return out;
 }
 
-void CheckChunks(const app::HeadlessRun* run_) {
+void CheckChunks(const bot::HeadlessRun* run_) {
     auto chunks = Events(*run_, "chunk_started");
     ASSERT_GE(chunks.size(), 15u);  // enough chunks to check; how many depends on the seed's level
     int firsts = 0;
@@ -62,7 +62,7 @@ void CheckChunks(const app::HeadlessRun* run_) {
     EXPECT_GE(firsts, 2) << "several runs were played";
 }
 
-void CheckHeroes(const app::HeadlessRun* run_) {
+void CheckHeroes(const bot::HeadlessRun* run_) {
     std::set<int> spawned, ended;
     for (const json& e : Events(*run_, "hero_spawn"))
         EXPECT_TRUE(spawned.insert(e["hero"].get<int>()).second);
@@ -82,7 +82,7 @@ void CheckHeroes(const app::HeadlessRun* run_) {
 
 // Turrets fire along their allowed angles, every goal crossing leaves a marker, and a goal
 // line gives at most one acceleration arrow however many heroes cross it.
-void CheckHazards(const app::HeadlessRun* run_) {
+void CheckHazards(const bot::HeadlessRun* run_) {
     std::map<std::string, int> spawned;
     for (const json& e : Events(*run_, "hazard_spawn")) {
         spawned[e["kind"].get<std::string>()] += 1;
@@ -106,10 +106,10 @@ void CheckHazards(const app::HeadlessRun* run_) {
     EXPECT_LE(effects["ArrowParticles"], static_cast<int>(marks.size()));
 }
 
-void CheckRuns(const app::HeadlessRun* run_) {
+void CheckRuns(const bot::HeadlessRun* run_) {
     auto overs = Events(*run_, "game_over");
     ASSERT_GE(overs.size(), 1u);
-    EXPECT_GT(const_cast<app::HeadlessRun*>(run_)->bot().stats().retries, 0);
+    EXPECT_GT(const_cast<bot::HeadlessRun*>(run_)->bot().stats().retries, 0);
     int best = 0;
     for (const json& e : overs) best = std::max(best, e["score"].get<int>());
     EXPECT_GT(best, 0);
@@ -117,7 +117,7 @@ void CheckRuns(const app::HeadlessRun* run_) {
 
 // One long game (several runs), checked for the rules of chunks, heroes and the flow.
 TEST(AutoplayRun, FourMinutesOfPlayKeepTheRules) {
-    app::HeadlessRun run(7, true);
+    bot::HeadlessRun run(7, true);
     run.Frames(60 * 60 * 4);
     {
         SCOPED_TRACE("chunks");
@@ -139,7 +139,7 @@ TEST(AutoplayRun, FourMinutesOfPlayKeepTheRules) {
 
 TEST(AutoplayDeterminism, SameSeedSameGame) {
     auto play = [] {
-        app::HeadlessRun r(3, true);
+        bot::HeadlessRun r(3, true);
         r.Frames(3000);
         return r.host().trace().events();
     };
@@ -153,7 +153,7 @@ TEST(AutoplayDeterminism, SameSeedSameGame) {
 // with it on or off (within its first minute seed 11 meets spikles, which pulse on the kicks).
 TEST(AutoplayDeterminism, ReducedFlashingPlaysTheSameGame) {
     auto play = [](int reduce) {
-        app::HeadlessRun r(11, true);
+        bot::HeadlessRun r(11, true);
         r.host().prefs().SetInt("reduce_flashing", reduce);
         r.Frames(3600);
         return r.host().trace().events();
@@ -173,7 +173,7 @@ TEST(AutoplayDeterminism, ReducedFlashingPlaysTheSameGame) {
 TEST(AutoplaySoak, LiveObjectsStayBoundedAcrossRestarts) {
     int minutes = 6;
     if (const char* m = std::getenv("TICLES_SOAK_MINUTES")) minutes = std::max(1, std::atoi(m));
-    app::HeadlessRun run(11);
+    bot::HeadlessRun run(11);
     std::vector<size_t> atRunStart;
     std::string last;
     size_t peak = 0, peakBullets = 0;
@@ -208,15 +208,15 @@ namespace {
 // How far the bot gets: goal lines reached per run over 20 seeds, 10 minutes of play each, for
 // the expert; for the novice, its first and tenth runs (played until it has ten). Not part of
 // the suite (it takes a few minutes); run it with
-//   build/release/tests/app/autoplay_tests --gtest_also_run_disabled_tests --gtest_filter='*BotReach*'
+//   build/release/tests/bot/autoplay_tests --gtest_also_run_disabled_tests --gtest_filter='*BotReach*'
 struct RunStat {
     double seconds = 0;  // from the first touch to the game over
     int lines = 0;       // goal lines crossed
 };
 
-std::vector<RunStat> PlayRuns(uint32_t seed, app::BotSettings bot, long long maxFrames,
+std::vector<RunStat> PlayRuns(uint32_t seed, bot::BotSettings bot, long long maxFrames,
                               size_t stopAfterRuns) {
-    app::HeadlessRun run(seed, true, bot);
+    bot::HeadlessRun run(seed, true, bot);
     std::vector<RunStat> out;
     size_t seen = 0;
     long long start = -1;
@@ -275,7 +275,7 @@ TEST(AutoplayStats, DISABLED_BotReach) {
 TEST(AutoplayStats, DISABLED_NoviceBotReach) {
     std::vector<std::vector<RunStat>> bySeed;
     for (uint32_t seed = 1; seed <= 20; ++seed)
-        bySeed.push_back(PlayRuns(seed, app::BotSettings::Novice(seed), 60LL * 60 * 40, 10));
+        bySeed.push_back(PlayRuns(seed, bot::BotSettings::Novice(seed), 60LL * 60 * 40, 10));
     Summarise("novice", bySeed);
 }
 
