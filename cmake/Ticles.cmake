@@ -8,24 +8,56 @@ function(ticles_add_subdirs)
   endforeach()
 endfunction()
 
-# ticles_add_test(<name> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...])
-# One GoogleTest executable; every test in it is registered with ctest.
+# ticles_unity(<target>...): compile the target's sources a batch at a time, which saves
+# parsing the same headers over and over. A source that does not combine with its neighbours
+# (two files with the same name in an anonymous namespace) is set apart with
+# SKIP_UNITY_BUILD_INCLUSION rather than renamed. Off with -DTICLES_UNITY_BUILD=OFF, to check
+# that every file includes what it uses.
+function(ticles_unity)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${TICLES_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  endforeach()
+endfunction()
+
+# ticles_add_test(<name> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...] [COST <n>])
+# One GoogleTest executable; every test in it is registered with ctest. Each label also gets a
+# build target, tests_<label>, that builds every test program with that label (the sanitizer
+# builds build only what they run). COST: a guess at the slowest test's seconds, so that ctest
+# starts the long programs first on a fresh build (later runs use the measured times).
 function(ticles_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  cmake_parse_arguments(T "" "COST" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ticles_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Where the sources and the generated songs and sounds are, for tests that read them.
   target_compile_definitions(${name} PRIVATE TICLES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TICLES_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" DISCOVERY_TIMEOUT 60)
+  ticles_unity(${name})
+  set(properties LABELS "${T_LABELS}")
+  if(T_COST)
+    list(APPEND properties COST ${T_COST})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  foreach(label IN LISTS T_LABELS)
+    if(NOT TARGET tests_${label})
+      add_custom_target(tests_${label})
+    endif()
+    add_dependencies(tests_${label} ${name})
+  endforeach()
 endfunction()
 
 # ticles_add_bench(<name> SOURCES <files>... [LIBS <targets>...])
+# Benchmarks are not part of the default build (no preset that builds everything runs them):
+# `cmake --build --preset bench` builds them all through the `benchmarks` target.
 function(ticles_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${B_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  ticles_unity(${name})
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${name})
 endfunction()

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/render/TextCache.h"
 
 namespace scene {
 
@@ -18,7 +19,20 @@ fs::path DataDir() {
     if (const char* env = std::getenv("TICLES_DATA_DIR"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
+    if (ec) return fs::current_path();
+    // A build folder keeps its data beside the executable; an installed game
+    // (<prefix>/bin/ticles) reads <prefix>/share/ticles, found from where it runs, so the
+    // installed tree can move and holds no path of the build.
+    fs::path dir = exe.parent_path();
+    fs::path installed = dir.parent_path() / "share" / "ticles";
+    if (!fs::exists(dir / "songs", ec) && fs::is_directory(installed, ec)) return installed;
+    return dir;
+}
+
+std::string FontFile() {
+    std::error_code ec;
+    fs::path own = DataDir() / "fonts" / "DejaVuSans.ttf";
+    return fs::exists(own, ec) ? own.string() : std::string(platform::kDefaultFontPath);
 }
 
 std::vector<game::SongDTO> LoadSongSet(const fs::path& dir) {

@@ -15,9 +15,14 @@ class AudioClip;
 
 namespace scene {
 
-// The folder that holds the generated data: the running executable's folder, or
-// $TICLES_DATA_DIR when set (tests and installed copies).
+// The folder that holds the generated data: $TICLES_DATA_DIR when set (tests), else the
+// running executable's folder when it has the songs (a build folder), else
+// <executable's folder>/../share/ticles when that exists (an installed game).
 std::filesystem::path DataDir();
+
+// The font the text is set in: the data folder's fonts/DejaVuSans.ttf (an installed game
+// carries its own), else the system's DejaVu Sans.
+std::string FontFile();
 
 // The songs listed in <dir>/index.json, in its order, titled from their sidecars. A song whose
 // file cannot be opened is reported and skipped; a missing index gives an empty list.

@@ -1,0 +1,48 @@
+# cmake -DTICLES=<ticles> -DIN=<ticles.6.in> -DOUT=<ticles.6> -DVERSION=<v> -P ManPage.cmake
+# Writes the manual page: the text of IN with its OPTIONS filled in from `ticles --help`, so
+# the page lists what the game takes; then OUT.gz beside it.
+execute_process(COMMAND ${TICLES} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR help STREQUAL "")
+  message(FATAL_ERROR "ticles --help failed (${rc})")
+endif()
+
+# troff: a backslash is \e, a hyphen in an option is \-, a line may not start with . or '.
+function(troff_escape text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE ";" "\\;" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+set(options "")
+set(in_options OFF)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Options:")
+    set(in_options ON)
+  elseif(in_options AND line MATCHES "^  +(-[^ ].*[^ ]|-[^ ])  +([^ ].*)$")
+    # "  -h,--help   Print this help message and exit": the option, then what it does.
+    troff_escape("${CMAKE_MATCH_1}" name)
+    troff_escape("${CMAKE_MATCH_2}" what)
+    string(APPEND options ".TP\n.B ${name}\n${what}\n")
+  elseif(in_options AND line MATCHES "^  +(-[^ ]+( [^ ]+)*)$")
+    troff_escape("${CMAKE_MATCH_1}" name)
+    string(APPEND options ".TP\n.B ${name}\n")
+  elseif(in_options AND line MATCHES "^ +([^ ].*)$")
+    troff_escape("${CMAKE_MATCH_1}" what)
+    string(APPEND options "${what}\n")
+  endif()
+endforeach()
+if(options STREQUAL "")
+  message(FATAL_ERROR "no options found in the output of ticles --help")
+endif()
+string(REGEX REPLACE "\n$" "" TICLES_MAN_OPTIONS "${options}")
+set(PROJECT_VERSION ${VERSION})
+# The page's date is the version's, not the build's: the same sources give the same page.
+set(TICLES_MAN_DATE "December 2026")
+configure_file(${IN} ${OUT} @ONLY)
+execute_process(COMMAND gzip -9nf ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gzip ${OUT} failed")
+endif()
