@@ -2,6 +2,7 @@
 // The game scene with the simulated ad network on a headless host, driven frame by frame,
 // with its trace and log kept for the checks.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,10 +94,12 @@ struct AdsFixture {
             if (m == line) return true;
         return false;
     }
+    // Frames until the showing ad's close button works, by the network's own setting.
+    int CloseAfterFrames() { return static_cast<int>(std::ceil(network().settings().interstitialCloseAfter * 60)) + 1; }
     // Closes the app-open ad that greets every start.
     void CloseAppOpen() {
         if (!Until([&] { return network().fullScreenShowing(); }, 200)) return;
-        Frames(2 * 60 + 1);  // its close button works after 2 s
+        Frames(CloseAfterFrames());
         network().CloseShowing();
         Frames(2);
     }

@@ -37,9 +37,14 @@ const FaultCase kFaults[] = {{"load fails", Faults(1, 0, 0)},
 TEST(AdsFlow, RetryProceedsOnEveryPathAndFailedLoadsAreNotRetried) {
     for (const FaultCase& c : kFaults) {
         SCOPED_TRACE(c.name);
-        AdsFixture f(c.settings);
+        // Not about how long the close button and the cool-down take (the tests below are):
+        // short ones, so the flows are not waited for second by second.
+        AdNetworkSettings settings = c.settings;
+        settings.interstitialCloseAfter = 0.25f;
+        AdsFixture f(settings);
+        f.ads().adsData->_minDelayBetweenInterstitial = 1;
         f.CloseAppOpen();
-        f.Frames(21 * 60);  // past the cool-down that the app-open ad started, short of the idle ad
+        f.Frames(2 * 60);  // past the cool-down that the app-open ad started, short of the idle ad
         f.ToOffer(0);
         f.Click("btn-continue-close");
         ASSERT_EQ(f.gm().state(), "Over");
@@ -47,7 +52,7 @@ TEST(AdsFlow, RetryProceedsOnEveryPathAndFailedLoadsAreNotRetried) {
         f.Click("btn-go-retry");
         f.Until([&] { return f.network().fullScreenShowing() || f.host.scene().loadCount() > loads; }, 10);
         if (f.network().fullScreenShowing()) {
-            f.Frames(2 * 60 + 1);
+            f.Frames(f.CloseAfterFrames());
             ASSERT_TRUE(f.network().CloseShowing());
         }
         ASSERT_TRUE(f.Until([&] { return f.host.scene().loadCount() > loads; }, 10)) << "the retry proceeds";
