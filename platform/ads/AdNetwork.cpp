@@ -50,6 +50,9 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     std::vector<Timer> timers;  // kept unsorted; few at a time
     uint64_t timerOrder = 0;
     uint64_t ticksPosted = 0, ticksDone = 0;
+    // A command taken off the inbox whose work is still running: the timers it sets are not
+    // in `timers` yet.
+    int commandsRunning = 0;
     bool stop = false;
     long long callbacks = 0, waits = 0;
     std::vector<HouseAd> houseAds;
@@ -88,9 +91,11 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
         Item item = std::move(inbox.front());
         inbox.pop_front();
         if (!item.tick) {
+            ++commandsRunning;
             lock.unlock();
             item.work(item.time);
             lock.lock();
+            --commandsRunning;
             return;
         }
         // Timers due by this tick, earliest first (ties in the order they were set).
@@ -130,7 +135,9 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     // Lets the worker deliver everything due by `t`, and waits for it when there is any.
     void Advance(double t) {
         std::unique_lock lock(mutex);
-        bool due = !inbox.empty();
+        // A command still in the inbox or on its way may set a timer due by `t`: wait for it
+        // too, or a busy machine would let the frame loop run past what it was due to hear.
+        bool due = !inbox.empty() || commandsRunning > 0;
         for (const Timer& timer : timers) due = due || timer.due <= t + 1e-9;
         if (!due) return;
         uint64_t id = ++ticksPosted;
@@ -423,7 +430,7 @@ void AdNetwork::FrameBegin(Host& host) {
     view.shownFor = shownFor();
     view.closeAfter = settings_.interstitialCloseAfter;
     view.rewardAfter = settings_.rewardAfter;
-    view.closable = closable();
+    view.closable = closable() && takesPresses();
     view.banner = d.banner != nullptr;
     view.bannerCreative = bannerCreative;
     overlay_->Present(host.scene(), view);

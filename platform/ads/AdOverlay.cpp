@@ -109,8 +109,8 @@ void AdOverlay::Build(Scene& s) {
     tag_->gameObject().GetComponent<UiRect>()->anchorMax = {1, 0.5f};
 
     headline_.Reset(
-        &Label(s, "AdHeadline", c, {120, 60}, 44, style_.title, z + 3, {500, 110}, TextAnchor::Left));
-    body_.Reset(&Label(s, "AdBody", c, {120, -30}, 24, style_.text, z + 3, {500, 70}, TextAnchor::Left));
+        &Label(s, "AdHeadline", c, {120, 60}, 42, style_.title, z + 3, {500, 110}, TextAnchor::Left));
+    body_.Reset(&Label(s, "AdBody", c, {120, -30}, 21, style_.text, z + 3, {500, 70}, TextAnchor::Left));
     countdown_.Reset(
         &Label(s, "AdCountdown", c, {120, -170}, 26, style_.ringLit, z + 3, {500, 40}, TextAnchor::Left));
 
@@ -141,7 +141,7 @@ void AdOverlay::Build(Scene& s) {
     GameObject& bannerArt = Rect(s, "AdBannerArt", b, {0, 0.5f}, {116, 0}, {48, 48});
     bannerArt_.Reset(&Fill(bannerArt, Color::white(), z - 8));
     bannerText_.Reset(
-        &Label(s, "AdBannerText", b, {70, 0}, 24, style_.title, z - 8, {380, 60}, TextAnchor::Left));
+        &Label(s, "AdBannerText", b, {100, 0}, 24, style_.title, z - 8, {320, 60}, TextAnchor::Left));
     banner_.Reset(&banner);
 }
 
@@ -157,7 +157,8 @@ void AdOverlay::Present(Scene& scene, const View& v) {
         accent_->color = Rgb(ad.colour);
         art_->sprite = ad.art;
         art_->color = ad.art ? Rgb(ad.artTint) : Color::clear();
-        tag_->text = v.kind == AdKind::Rewarded ? "AD  -  WATCH FOR ONE LIFE" : "AD";
+        tag_->text = v.kind == AdKind::Rewarded ? "AD  -  WATCH FOR A LIFE" : "AD";
+        tag_->fontSize = v.kind == AdKind::Rewarded ? 20.0f : 24.0f;
         // The pill fits its words.
         tag_->gameObject().transform().parent()->gameObject().GetComponent<UiRect>()->sizeDelta.x =
             v.kind == AdKind::Rewarded ? 330.0f : 64.0f;
