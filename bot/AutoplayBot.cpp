@@ -474,21 +474,17 @@ bool AutoplayBot::CopeWithAds(platform::Host& host) {
         adSeen_ = true;
         adTapped_ = ++adsSeen_ % 2 == 1;  // every other ad gets a tap on its card
     }
-    auto tap = [&host](float x, float y) {
-        host.pointer().position = {x, y};
-        host.pointer().pressed = true;
-        host.pointer().held = true;
-    };
+    // The ad's own doors, as a scripted click reaches them: the same in a window (where the
+    // mouse owns the pointer's position), in the page and headless.
     bool rewardDone = network->showingKind() != platform::ads::AdKind::Rewarded ||
                       network->shownFor() >= network->settings().rewardAfter + 0.25f;
-    float x = 0, y = 0;
-    if (!adTapped_ && network->shownFor() > 0.5f && network->CardCentre(x, y)) {
-        tap(x, y);
+    bool pressable = network->shownFor() > platform::ads::AdNetwork::kPressGuard + 0.05f;
+    if (!adTapped_ && pressable) {
+        Click(host, "btn-ad-click");
         adTapped_ = true;
         stats_.adTaps += 1;
-    } else if (network->closable() && rewardDone && network->shownFor() > 0.3f &&
-               network->CloseButtonCentre(x, y)) {
-        tap(x, y);
+    } else if (network->closable() && rewardDone && pressable) {
+        Click(host, "btn-ad-close");
         stats_.adsClosed += 1;
     }
     return true;

@@ -6,10 +6,15 @@
 #include "game/ads/AdsDataSO.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/GDPR.h"
+#include "game/frontend/GuiManager.h"
 #include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
+#include "scene/ScreenKit.h"
+#include "scene/art/Art.h"
+#include "scene/art/ArtUi.h"
 
 namespace scene {
 
@@ -18,29 +23,58 @@ namespace {
 // Which configuration the next "AdsManager" is built with (set by InstallAdNetwork).
 bool adsOn = false;
 
-// What the house ads advertise: the songs and skins still locked, then tips for play.
-std::vector<platform::ads::HouseAd> HouseAds() {
-    std::vector<platform::ads::HouseAd> ads;
-    if (auto* songs = game::SongsManager::Instance())
-        for (const game::SongDTO& s : songs->songs)
-            if (!s.unlocked)
-                ads.push_back({"New song: " + (s.title.empty() ? s.name : s.title),
-                               "Catch the music pick-up in a run to unlock it", 0x5a2d82});
-    if (auto* skins = game::SkinsManager::Instance())
-        for (const game::SkinDTO& s : skins->skins)
-            if (!s.unlocked)
-                ads.push_back(
-                    {"New skin: " + s.name, "Skin pick-ups dress your balls in new colours", 0x2d8259});
-    ads.push_back({"Split to win", "A ball that eats enough particles splits in two", 0x2d5a82});
-    ads.push_back({"Mind the spikes", "One touch jumps every ball at once", 0x823a2d});
-    return ads;
+// The adverts wear the screens' own panels and colours.
+platform::ads::AdOverlay::Style AdStyle() {
+    using platform::ads::AdOverlay;
+    AdOverlay::Style st;
+    st.card = ui_art::Rounded(AdOverlay::kCardSize, 32, kit::kPanel, kit::kPanelRim);
+    st.banner = ui_art::Rounded(AdOverlay::kBannerSize, 24, kit::kPanel, kit::kPanelRim);
+    st.tag = ui_art::Rounded({330, 40}, 20, kit::kButtonGold, platform::Color::clear());
+    st.closeOn = ui_art::IconButton(ui_art::Glyph::Close, kit::kButton);
+    st.closeOff = ui_art::IconButton(ui_art::Glyph::Close, platform::Color::Hex(0x3a335c));
+    st.dot = ui_art::Rounded({12, 12}, 6, platform::Color::white(), platform::Color::clear());
+    st.halo =
+        ui_art::Rounded({270, 270}, 135, platform::Color::Hex(0xffffff, 0.35f), platform::Color::clear());
+    st.title = kit::kTitle;
+    st.text = kit::kSoft;
+    st.tagText = platform::Color::Hex(0x140c33);
+    st.ringLit = kit::kBar;
+    st.ringOut = platform::Color::Hex(0xffffff, 0.16f);
+    return st;
 }
 
 }  // namespace
 
+// What the house ads advertise: the songs and skins still locked, then tips for play. Asked
+// before every load, so that the list follows the catalogues (they register after the ads
+// objects are built) and what the player has unlocked since.
+std::vector<platform::ads::HouseAd> HouseAds() {
+    using platform::ads::HouseAd;
+    std::vector<HouseAd> ads;
+    if (auto* songs = game::SongsManager::instance())
+        for (const game::SongDTO& s : songs->songs)
+            if (!s.unlocked)
+                ads.push_back({"New song: " + (s.title.empty() ? s.name : s.title),
+                               "Catch the music pick-up in a run to unlock it", 0x7d3bd6,
+                               ui_art::GlyphSprite(ui_art::Glyph::Note), 0xffe9a6});
+    if (auto* skins = game::SkinsManager::instance())
+        for (const game::SkinDTO& s : skins->skins)
+            if (!s.unlocked)
+                ads.push_back({"New hero: " + s.name, "Skin pick-ups dress your balls in new colours",
+                               0x2fd27a, s.list_skin ? s.list_skin : s.game_skin, 0xffffff});
+    ads.push_back({"Split to win", "A ball that eats enough particles splits in two", 0x2d7ad6,
+                   Art::Get().ball(0), 0xffffff});
+    ads.push_back({"Mind the spikes", "One touch jumps every ball at once", 0xff3d8b,
+                   ui_art::GlyphSprite(ui_art::Glyph::Hero), 0xffffff});
+    return ads;
+}
+
 void InstallAdNetwork(platform::Host& host, const AdsSetup& ads) {
     adsOn = ads.sim;
-    if (ads.sim) host.AddService<platform::ads::AdNetwork>(ads.network);
+    if (!ads.sim) return;
+    auto& network = host.AddService<platform::ads::AdNetwork>(ads.network);
+    network.SetHouseAdSource(HouseAds);
+    network.overlay().SetStyle(AdStyle());
 }
 
 void LoadAdsOverrides(game::AdsDataSO& data, const std::filesystem::path& file) {
@@ -75,7 +109,12 @@ platform::GameObject& BuildAdsManager(platform::Scene& s) {
         if (!adsOn) data->_enableAds = false;
         manager.adsData = data;
         adapter.adsData = data;
-        if (auto* network = platform::ads::AdNetwork::Find()) network->SetHouseAds(HouseAds());
+        // The app-open ad greets a player on the loading or title screen, never a run.
+        adapter.appOpenAllowed = [] {
+            // Its settings or a picker may be open over the title: still the title.
+            return !game::GuiManager::instance() || game::GuiManager::isPreloadShow ||
+                   game::GuiManager::isPortadaShow;
+        };
     }
     return o;
 }
@@ -86,7 +125,8 @@ bool RouteAdClick(platform::Host& host, const std::string& id) {
         if (!network || !network->fullScreenShowing()) {
             platform::Log::Warning("click on \"" + id + "\" dropped: no ad is showing");
         } else if (id == "btn-ad-click") {
-            network->ClickShowing();
+            if (!network->ClickShowing() && network->shownFor() < platform::ads::AdNetwork::kPressGuard)
+                platform::Log::Warning("click on \"btn-ad-click\" dropped: the ad has only just opened");
         } else if (!network->CloseShowing()) {
             platform::Log::Warning("click on \"btn-ad-close\" dropped: the ad cannot be closed yet");
         }

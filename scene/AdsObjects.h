@@ -28,6 +28,8 @@ struct AdsSetup {
 // Adds the simulated network (when `ads.sim`), before the UI's hit-testing so that a
 // full-screen ad takes the pointer first.
 void InstallAdNetwork(platform::Host& host, const AdsSetup& ads);
+// What the house ads advertise now: the locked songs and skins with their pictures, then tips.
+std::vector<platform::ads::HouseAd> HouseAds();
 // "AdsManager": built on every load; the copy of a reload destroys itself.
 platform::GameObject& BuildAdsManager(platform::Scene& s);
 // The scene's configuration, with "ads.json" beside the preference file over it when there is

@@ -318,9 +318,12 @@ GameObject& SongsPanel(Scene& s, Transform& canvas) {
     Image(s, "panel-songs-marker", &panel.transform(), {0.5f, 0.5f}, {-160, 0}, {20, 28}, MarkerPicture(),
           kOrderRow, kTitle);
 
-    GameObject& footer = Bar(s, "panel-songs-footer", &panel.transform(), 0, 84);
-    auto& mute = Image(s, "btn-panel-songs-mute", &footer.transform(), {0.5f, 0.5f}, {0, 0}, {250, 56},
-                       RoundedBox({250, 56}, 28), kOrderBar + 1, kQuiet);
+    // The footer reaches under the banner's strip; what it holds stands above the strip.
+    const float strip = tuning::kBannerSafeArea.y;
+    GameObject& footer = Bar(s, "panel-songs-footer", &panel.transform(), 0, 84 + strip);
+    auto& mute = Image(s, "btn-panel-songs-mute", &footer.transform(), {0.5f, 0.5f}, {0, strip / 2},
+                       {250, 56}, RoundedBox({250, 56}, 28), kOrderBar + 1, kQuiet);
+    mute.gameObject().GetComponent<UiRect>()->keepClear = true;
     mute.gameObject().AddComponent<platform::Button>().id = "btn-panel-songs-mute";
     Transform* m = &mute.transform();
     Image(s, "panel-songs-mute-box", m, {0, 0.5f}, {26, 0}, {32, 32}, RoundedBox({32, 32}, 7), kOrderBar + 2,
@@ -337,9 +340,13 @@ GameObject& SkinsPanel(Scene& s, Transform& canvas) {
     ScrollList<game::VerticalImageSlider>(s, panel.transform(), "panel-skins", tuning::kSkinRowPitch,
                                           SkinRowTemplate(s));
     Header(s, panel.transform(), "panel-skins", "HEROES", "flick to choose, close to wear it");
-    GameObject& footer = Bar(s, "panel-skins-footer", &panel.transform(), 0, 64);
-    Label(s, "panel-skins-footer-hint", &footer.transform(), {0.5f, 0.5f}, {0, 0}, {380, 30},
-          "dark ones are still to be found", 20, kSoft, kOrderBar + 1, platform::TextAnchor::Center);
+    const float strip = tuning::kBannerSafeArea.y;
+    GameObject& footer = Bar(s, "panel-skins-footer", &panel.transform(), 0, 64 + strip);
+    Label(s, "panel-skins-footer-hint", &footer.transform(), {0.5f, 0.5f}, {0, strip / 2}, {380, 30},
+          "dark ones are still to be found", 20, kSoft, kOrderBar + 1, platform::TextAnchor::Center)
+        .gameObject()
+        .GetComponent<UiRect>()
+        ->keepClear = true;
     return panel;
 }
 

@@ -85,12 +85,15 @@ inline platform::UiImage& Image(GameObject& o, std::shared_ptr<platform::Sprite>
 inline GameObject& Panel(Scene& s, const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
                          Color fill = kPanel) {
     GameObject& p = Rect(s, name, parent, {0.5f, 0.5f}, pos, size);
+    p.GetComponent<UiRect>()->keepClear = true;  // above the banner, with all it holds
     Image(p, ui_art::Rounded(size, 28, fill, kPanelRim));
     return p;
 }
 
-// A control: reports `id` through the relay and punches its scale when pressed.
+// A control: reports `id` through the relay and punches its scale when pressed. It keeps
+// clear of the banner's strip.
 inline GameObject& Control(GameObject& o, const std::string& id) {
+    if (auto* r = o.GetComponent<UiRect>()) r->keepClear = true;
     o.AddComponent<platform::Button>().id = id;
     o.AddComponent<game::PichButton>();
     return o;

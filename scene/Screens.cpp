@@ -15,6 +15,7 @@
 #include "game/frontend/PichButton.h"
 #include "game/frontend/UiGameObject.h"
 #include "game/frontend/UiManager.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/core/Host.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Animator.h"
@@ -28,11 +29,16 @@
 #include "scene/ScreenKit.h"
 #include "scene/SettingsScreen.h"
 #include "scene/SongSet.h"
+#include "scene/Tuning.h"
 #include "scene/UiBuild.h"
 #include "scene/art/Art.h"
 #include "scene/art/ArtUi.h"
 
 namespace scene {
+
+static_assert(tuning::kBannerSafeArea.x >= platform::ads::AdOverlay::kBannerSize.x &&
+                  tuning::kBannerSafeArea.y >= platform::ads::AdOverlay::kBannerSize.y,
+              "the reserved strip must hold the banner");
 
 namespace {
 
@@ -134,7 +140,7 @@ void GameOver(Scene& s, Transform* canvas) {
 void Continue(Scene& s, Transform* canvas) {
     Transform& offer = Screen(s, "GUIContinue", canvas, kDim);
     offer.gameObject().AddComponent<game::CanvasTransition>();
-    GameObject& panel = Panel(s, "continue-panel", &offer, {0, 0}, {640, 440});
+    GameObject& panel = Panel(s, "continue-panel", &offer, {0, 0}, {640, 470});
     Transform* p = &panel.transform();
     Label(s, "txtContinueTitle", p, {0, 165}, "CONTINUE?", 56, kTitle);
     GameObject& heart = Rect(s, "continue-heart", p, {0.5f, 0.5f}, {-40, 90}, {56, 56});
@@ -145,7 +151,9 @@ void Continue(Scene& s, Transform* canvas) {
     GameObject& spend =
         TextButton(s, "btn-continue-spend", p, {0, -40}, {360, 90}, "USE A LIFE", kButtonGo, 36);
     TextButton(s, "btn-continue-watch", p, {0, -40}, {360, 90}, "WATCH AN AD", kButtonGo, 36);
-    TextButton(s, "btn-continue-close", p, {0, -135}, {240, 64}, "NO THANKS", kButtonQuiet, 26);
+    // Said when WATCH AN AD finds nothing to show.
+    Label(s, "txt-continue-noad", p, {0, -104}, "", 22, kTitle, 560);
+    TextButton(s, "btn-continue-close", p, {0, -155}, {240, 64}, "NO THANKS", kButtonQuiet, 26);
     // The spent life resumes the run at once: the offer takes itself off the screen.
     platform::Ref<GameObject> self(&offer.gameObject());
     spend.GetComponent<platform::Button>()->onClick.Subscribe([self] {
@@ -233,6 +241,7 @@ void BuildScreens(Scene& s) {
 }
 
 void ConfigureGuiManager(game::GuiManager& gui) {
+    gui.bannerSafeArea = tuning::kBannerSafeArea;
     gui.soundClick = Sound("click");
     gui.soundNewBest = Sound("newbest");
     gui.effectsOnly = ui_art::IconButton(Glyph::SoundEffects, kButtonQuiet);

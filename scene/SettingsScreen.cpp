@@ -9,8 +9,9 @@ using namespace kit;
 
 namespace {
 
-constexpr float kRowTop = 196;
-constexpr float kRowStep = 56;
+// Eight rows, a title and two buttons in a panel that fits above the banner's strip.
+constexpr float kRowTop = 180;
+constexpr float kRowStep = 52;
 constexpr float kValueX = 210;  // the centre of a row's value, right of its caption
 
 void Caption(Scene& s, Transform* p, int row, const char* text) {
@@ -41,9 +42,9 @@ void ValueButton(Scene& s, Transform* p, int row, const std::string& id, const s
 
 GameObject& BuildSettingsScreen(Scene& s, Transform* canvas) {
     Transform& screen = Screen(s, "GUISettings", canvas, kDim);
-    GameObject& panel = Panel(s, "settings-panel", &screen, {0, 0}, {860, 640});
+    GameObject& panel = Panel(s, "settings-panel", &screen, {0, 0}, {860, 604});
     Transform* p = &panel.transform();
-    Label(s, "txtSettingsTitle", p, {0, 266}, "SETTINGS", 52, kTitle);
+    Label(s, "txtSettingsTitle", p, {0, 248}, "SETTINGS", 50, kTitle);
     Stepper(s, p, 0, "music", "Music volume");
     Stepper(s, p, 1, "effects", "Effects volume");
     ValueButton(s, p, 2, "btn-settings-fullscreen", "txt-settings-fullscreen", "Fullscreen", 160);
@@ -52,8 +53,8 @@ GameObject& BuildSettingsScreen(Scene& s, Transform* canvas) {
     ValueButton(s, p, 5, "btn-settings-key-jump", "txt-settings-key-jump", "Jump keys", 330);
     ValueButton(s, p, 6, "btn-settings-key-pause", "txt-settings-key-pause", "Pause keys", 330);
     ValueButton(s, p, 7, "btn-settings-key-mute", "txt-settings-key-mute", "Music mute key", 330);
-    TextButton(s, "btn-settings-keys-reset", p, {-150, -262}, {260, 64}, "RESET KEYS", kButtonQuiet, 26);
-    TextButton(s, "btn-settings-close", p, {150, -262}, {260, 64}, "DONE", kButtonGo, 30);
+    TextButton(s, "btn-settings-keys-reset", p, {-150, -246}, {260, 60}, "RESET KEYS", kButtonQuiet, 26);
+    TextButton(s, "btn-settings-close", p, {150, -246}, {260, 60}, "DONE", kButtonGo, 30);
     screen.gameObject().AddComponent<game::SettingsPanel>();
     return screen.gameObject();
 }

@@ -122,13 +122,23 @@ inline constexpr float kPowerupRadius = 34;
 // retry, so ten minutes of the expert meet them all. The list ends with an entry that is never
 // drawn (LEVEL stops one short of the end).
 enum class Prop {
-    Bubble, Crystal, SpikleStatic, SpikleCircle, TrollBall, TurretUp, SpikleUpDown, Cross, TurretDown,
-    SpikleLeftRight, BlackHole, MultiTurret
+    Bubble,
+    Crystal,
+    SpikleStatic,
+    SpikleCircle,
+    TrollBall,
+    TurretUp,
+    SpikleUpDown,
+    Cross,
+    TurretDown,
+    SpikleLeftRight,
+    BlackHole,
+    MultiTurret
 };
 inline constexpr Prop kPropOrder[] = {
-    Prop::Bubble,       Prop::Crystal,      Prop::Bubble,     Prop::SpikleCircle,    Prop::TurretUp,
-    Prop::BlackHole,    Prop::MultiTurret,  Prop::TrollBall,  Prop::Cross,           Prop::SpikleStatic,
-    Prop::SpikleUpDown, Prop::TurretDown,   Prop::SpikleLeftRight, Prop::Crystal,  // the last is never drawn
+    Prop::Bubble,       Prop::Crystal,     Prop::Bubble,          Prop::SpikleCircle, Prop::TurretUp,
+    Prop::BlackHole,    Prop::MultiTurret, Prop::TrollBall,       Prop::Cross,        Prop::SpikleStatic,
+    Prop::SpikleUpDown, Prop::TurretDown,  Prop::SpikleLeftRight, Prop::Crystal,  // the last is never drawn
 };
 
 // --- Pickers (reference pixels of the 720-pixel-high interface) ---
@@ -138,5 +148,11 @@ inline constexpr float kSongRowPitch = 100;
 inline constexpr float kSkinRowPitch = 170;
 // A flick loses most of its speed in a second and rests within about two, about ten rows on.
 inline constexpr float kPickerDeceleration = 0.135f;
+
+// --- Adverts ---
+// The strip every screen keeps its controls above: the banner (560 x 80 reference pixels,
+// AdOverlay::kBannerSize) and a finger's margin around it, so that a press meant for a
+// control never lands on the banner.
+inline constexpr platform::Vec2 kBannerSafeArea{600, 92};
 
 }  // namespace scene::tuning

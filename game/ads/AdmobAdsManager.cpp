@@ -5,6 +5,7 @@
 #include "game/ads/AdsDataSO.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 
 namespace game {
@@ -160,9 +161,33 @@ void AdmobAdsManager::LoadInterstitialAd() {
             }));
 }
 
+void AdmobAdsManager::MarkPending() {
+    showPending = true;
+    pendingSince_ = platform::Time::realtimeSinceStartup();
+}
+
+bool AdmobAdsManager::FullScreenBusy() const {
+    // The network answers a show within a frame or two; a request it never answered (an ad
+    // destroyed on its way) must not hold the keys and the idle clock for good.
+    constexpr double kPendingAtMost = 1.0;
+    return isAdShowing ||
+           (showPending && platform::Time::realtimeSinceStartup() - pendingSince_ < kPendingAtMost);
+}
+
+bool AdmobAdsManager::RewardedReady() const {
+    return _rewardedAd && _rewardedAd->CanShowAd() && !FullScreenBusy();
+}
+
 void AdmobAdsManager::ShowInterstitialAd(Continuation action) {
+    if (FullScreenBusy()) {
+        // Another ad is up or on its way; whatever asked for this one (a second press of a
+        // button, the idle clock) waits for nothing: the ad that is up runs its own course.
+        Trace(AdKind::Interstitial, "busy");
+        return;
+    }
     if (_interstitialAd && _interstitialAd->CanShowAd()) {
         Inter_RegisterEventHandlers(*_interstitialAd, std::move(action));
+        MarkPending();
         _interstitialAd->Show();
     } else {
         RunContinuation(AdKind::Interstitial, action);
@@ -186,6 +211,7 @@ void AdmobAdsManager::RegisterCommon(platform::ads::FullScreenAd& ad, AdKind kin
     }));
     ad.OnAdFullScreenContentOpened(OnMain([what, kind](AdmobAdsManager& self) {
         self.isAdShowing = true;
+        self.showPending = false;
         Log::Debug(what + " full screen content opened.");
         self.Trace(kind, "opened");
     }));
@@ -203,6 +229,7 @@ void AdmobAdsManager::Inter_RegisterEventHandlers(platform::ads::InterstitialAd&
     }));
     ad.OnAdFullScreenContentFailed(OnMain<AdError>([shared](AdmobAdsManager& self, AdError e) {
         self.isAdShowing = false;
+        self.showPending = false;
         Log::Error("Interstitial ad failed to open full screen content with error : " + e.ToString());
         self.Trace(AdKind::Interstitial, "show_failed", e.ToString());
         self.LoadInterstitialAd();
@@ -241,12 +268,25 @@ void AdmobAdsManager::LoadOpen(bool showAfter) {
                 self.appOpenAd = ad;
                 self.Trace(AdKind::AppOpen, "loaded");
                 self.Open_RegisterEventHandlers(*ad);
-                if (showAfter) ad->Show();
+                if (!showAfter) return;
+                if (self.FullScreenBusy() || (self.appOpenAllowed && !self.appOpenAllowed())) {
+                    // Past the title already (or another ad is up): an ad now would land on
+                    // the player's run. It stays held.
+                    platform::Trace::Current().Emit(
+                        "ad", {{"kind", "app_open"},
+                               {"ad_event", "held"},
+                               {"reason", self.FullScreenBusy() ? "busy" : "not on the title"}});
+                    return;
+                }
+                self.MarkPending();
+                ad->Show();
             }));
 }
 
 void AdmobAdsManager::ShowAppOpenAd() {
-    if (appOpenAd && appOpenAd->CanShowAd()) appOpenAd->Show();
+    if (FullScreenBusy() || !appOpenAd || !appOpenAd->CanShowAd()) return;
+    MarkPending();
+    appOpenAd->Show();
 }
 
 void AdmobAdsManager::Open_RegisterEventHandlers(platform::ads::AppOpenAd& ad) {
@@ -258,6 +298,7 @@ void AdmobAdsManager::Open_RegisterEventHandlers(platform::ads::AppOpenAd& ad) {
     }));
     ad.OnAdFullScreenContentFailed(OnMain<AdError>([](AdmobAdsManager& self, AdError e) {
         self.isAdShowing = false;
+        self.showPending = false;
         Log::Error("App open ad failed to open full screen content with error : " + e.ToString());
         self.Trace(AdKind::AppOpen, "show_failed", e.ToString());
         self.LoadAppOpenAd();
@@ -291,8 +332,9 @@ void AdmobAdsManager::LoadRewardedAd() {
 }
 
 void AdmobAdsManager::ShowRewardedAd(Continuation done) {
-    if (!_rewardedAd || !_rewardedAd->CanShowAd()) return;  // nothing ready: `done` never runs
+    if (!RewardedReady()) return;  // nothing ready: `done` never runs
     Reward_RegisterEventHandlers(*_rewardedAd);
+    MarkPending();
     auto shared = std::make_shared<Continuation>(std::move(done));
     _rewardedAd->Show(OnMain<platform::ads::Reward>([shared](AdmobAdsManager& self, platform::ads::Reward) {
         self.Trace(AdKind::Rewarded, "reward_earned");
@@ -312,6 +354,7 @@ void AdmobAdsManager::Reward_RegisterEventHandlers(platform::ads::RewardedAd& ad
     }));
     ad.OnAdFullScreenContentFailed(OnMain<AdError>([](AdmobAdsManager& self, AdError e) {
         self.isAdShowing = false;
+        self.showPending = false;
         self.Trace(AdKind::Rewarded, "show_failed", e.ToString());
         self.LoadRewardedAd();
         Log::Error("Rewarded ad failed to open full screen content with error : " + e.ToString());

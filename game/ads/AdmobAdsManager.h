@@ -34,6 +34,11 @@ public:
     std::shared_ptr<platform::ads::BannerView> _bannerView;
     // A full-screen ad is up: from its "opened" event until "closed" or "failed".
     bool isAdShowing = false;
+    // A full-screen show was asked for and has not opened or failed yet.
+    bool showPending = false;
+    // Whether the first app-open ad may show now (the loading or title screen is up); without
+    // it, always. An app-open ad that loads when it may not show is held, not shown.
+    std::function<bool()> appOpenAllowed;
     std::shared_ptr<platform::ads::InterstitialAd> _interstitialAd;
     std::shared_ptr<platform::ads::AppOpenAd> appOpenAd;
     std::shared_ptr<platform::ads::RewardedAd> _rewardedAd;
@@ -56,6 +61,10 @@ public:
 
     // Whether this kind is switched on in the configuration (ads on, and the kind on).
     bool Enabled(platform::ads::AdKind kind) const;
+    // A full-screen ad is up or on its way: no other may be asked for.
+    bool FullScreenBusy() const;
+    // A rewarded ad is loaded and may be shown now.
+    bool RewardedReady() const;
     // Handler runs seen off the main loop (should stay 0; tests read it).
     static long long OffMainLoopRuns();
 
@@ -80,7 +89,10 @@ private:
     void RegisterCommon(platform::ads::FullScreenAd& ad, platform::ads::AdKind kind, const char* name);
     void RunContinuation(platform::ads::AdKind kind, const Continuation& c) const;
 
+    void MarkPending();
+
     std::shared_ptr<Relay> relay_;
+    double pendingSince_ = 0;  // real time of the last show request
 };
 
 }  // namespace game

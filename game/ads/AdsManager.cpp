@@ -56,7 +56,8 @@ void AdsManager::IdleStep() {
         StartCoolDown();
     }
     wasShowing_ = showing;
-    if (showing) {
+    bool input = AnyInput(lastHeldAt_);
+    if (FullScreenBusy()) {
         idle_ = 0;  // the player is looking at the ad, not idling in the game
         return;
     }
@@ -65,7 +66,14 @@ void AdsManager::IdleStep() {
         if (admobAds && CanShowInter) admobAds->ShowInterstitialAd([] {});
         idle_ = 0;
     }
-    if (platform::Input::GetPointerDown()) idle_ = 0;
+    if (input) idle_ = 0;
+}
+
+bool AdsManager::AnyInput(platform::Vec2& lastHeldAt) {
+    const platform::PointerState& p = platform::Input::state();
+    bool dragged = p.held && lastHeldAt.x >= 0 && p.position != lastHeldAt;
+    lastHeldAt = p.held ? p.position : platform::Vec2{-1, -1};
+    return p.pressed || !p.keysDown.empty() || !p.padDown.empty() || p.wheel != 0 || dragged;
 }
 
 void AdsManager::StartCoolDown() {

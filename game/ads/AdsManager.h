@@ -1,8 +1,8 @@
 #pragma once
 // The game's one entry point to advertising. Lives once per process (it survives reloads):
 // requests the banner twice per scene load, 1 s apart; shows an interstitial after more than
-// 25 s of game time without a touch; passes the GUI manager's interstitial and rewarded
-// requests to the adapter; starts the adapter before its first frame.
+// 25 s of game time without any input (a touch, a key, a pad button, a wheel turn, a drag); passes the GUI
+// manager's interstitial and rewarded requests to the adapter; starts the adapter before its first frame.
 //
 // The cool-down clock ticks once per second of real time. After each full-screen ad it clears
 // both flags and counts them back in: an interstitial is shown only while `CanShowInter` is
@@ -49,7 +49,10 @@ public:
 
     // The continue offer shows its watch button only when rewarded ads are on.
     bool RewardedOffered() const;
+    // A rewarded ad is loaded and nothing else is up: a watch button would show one now.
+    bool RewardedReady() const { return RewardedOffered() && admobAds->RewardedReady(); }
     bool isAdShowing() const { return admobAds && admobAds->isAdShowing; }
+    bool FullScreenBusy() const { return admobAds && admobAds->FullScreenBusy(); }
 
     // --- State, read by the state dump ---
     float idleTime() const { return idle_; }
@@ -62,7 +65,11 @@ private:
     void CoolDownTick();
     void StartCoolDown();
 
-    float idle_ = 0;  // game time since the last touch
+    // Any input of this frame: a touch, a key, a pad button, a wheel turn or a drag.
+    static bool AnyInput(platform::Vec2& lastHeldAt);
+
+    float idle_ = 0;                     // game time since the last input
+    platform::Vec2 lastHeldAt_{-1, -1};  // where a held pointer was in the last frame
     float interCounter_ = 0, rewardCounter_ = 0;
     bool wasShowing_ = false;
     bool ducked_ = false;

@@ -22,6 +22,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void GuiManager::ResetClassState() {
 
 // The lookup by name finds only shown objects, so every screen starts shown in the scene.
 void GuiManager::Awake() {
+    platform::UiRect::SetReservedBottom(bannerSafeArea);
     portadaGUI.Reset(platform::FindObject("GUIPortada"));
     gameOverGUI.Reset(platform::FindObject("GUIGameOver"));
     gameHUD.Reset(platform::FindObject("HUDCanvas"));
@@ -93,6 +95,7 @@ void GuiManager::Awake() {
     btnGoWatch.Reset(platform::FindObject("btn-go-watch"));
     btnContinueSpend.Reset(platform::FindObject("btn-continue-spend"));
     txtContinueLives.Reset(On<platform::Text>("txt-continue-lives"));
+    txtContinueNoAd.Reset(On<platform::Text>("txt-continue-noad"));
     GameObject* unlockedPanel = FindChild(unlockedHUD.get(), "panel-unlocked");
     if (GameObject* icon = FindChild(unlockedPanel, "panel-unlocked-icon"))
         panelUnlockedIcon.Reset(icon->GetComponentInChildren<platform::UiImage>(true));
@@ -243,6 +246,7 @@ void GuiManager::UpdateContinue() {
     GameManager* gm = GameManager::instance();
     int lives = gm ? gm->lives : 0;
     if (txtContinueLives) txtContinueLives->text = std::to_string(lives);
+    if (txtContinueNoAd) txtContinueNoAd->text.clear();
     SetVisible(btnContinueSpend, lives > 0);
     // No life to spend: a rewarded ad pays for one, when rewarded ads are on.
     AdsManager* ads = AdsManager::instance();
@@ -424,10 +428,17 @@ void GuiManager::OnButtonClick(std::string_view id) {
             if (GuiManager* gui = instance()) gui->ContinueContinuation();
         });
     } else if (id == "btn-continue-watch") {
-        StopCountdown();
-        ShowRewardedAd([] {
-            if (GuiManager* gui = instance()) gui->ContinueContinuation();
-        });
+        AdsManager* ads = AdsManager::instance();
+        if (!ads || !ads->RewardedReady()) {
+            // Nothing to watch: say so, and the offer keeps counting down.
+            if (txtContinueNoAd) txtContinueNoAd->text = "no advert right now";
+            platform::Trace::Current().Emit("ad", {{"kind", "rewarded"}, {"ad_event", "none_ready"}});
+        } else {
+            StopCountdown();
+            ShowRewardedAd([] {
+                if (GuiManager* gui = instance()) gui->ContinueContinuation();
+            });
+        }
     } else if (id == "btn-continue-spend") {
         StopCountdown();
         if (gm) gm->Continue(true);

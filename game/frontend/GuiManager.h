@@ -84,6 +84,12 @@ public:
     platform::Ref<platform::Text> txtScore;                 // "txtScore"
     platform::Ref<platform::UiImage> gameoverHeroIcon;      // "gameover-hero"
     platform::Ref<platform::GameObject> hudHint;            // "hud-hint" (optional)
+    platform::Ref<platform::Text> txtContinueNoAd;          // "txt-continue-noad" (optional)
+
+    // The banner's strip along the bottom, in reference pixels (width, height; 0: none). It is
+    // reserved whether a banner shows or not, so that no screen moves when one comes or goes:
+    // every screen keeps its controls above it (UiRect::keepClear).
+    platform::Vec2 bannerSafeArea{};
 
     // --- Links (scene); an empty one hides the buttons that would open it ---
     std::string facebookUrl = "https://fb.me/";

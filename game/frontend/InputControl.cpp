@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ads/AdsManager.h"
 #include "game/flow/FindOnce.h"
 #include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
@@ -10,6 +11,7 @@
 #include "game/frontend/VerticalImageSlider.h"
 #include "game/frontend/VerticalSongSlider.h"
 #include "game/music/SoundManager.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
@@ -70,6 +72,13 @@ platform::Mixer* Mixer() {
 
 }  // namespace
 
+bool InputControl::AdOnScreen() {
+    auto* network = platform::ads::AdNetwork::Find();
+    if (network && network->fullScreenShowing()) return true;
+    AdsManager* ads = AdsManager::instance();
+    return ads && ads->FullScreenBusy();
+}
+
 InputControl* InputControl::instance() {
     return FindOnce(_instance);
 }
@@ -105,6 +114,15 @@ SettingsPanel* InputControl::Settings() const {
 void InputControl::OnFrameInput(platform::Host& host, platform::KeyInput& keys) {
     platform::PointerState& p = host.pointer();
     if (p.focusLost) OnFocusLost();
+    if (AdOnScreen()) {
+        // The ad has the keys and the pad: Escape or B closes it once it may close (and once
+        // it has been up long enough that the press was meant for it); nothing reaches the game.
+        auto* network = platform::ads::AdNetwork::Find();
+        bool close = std::find(p.keysDown.begin(), p.keysDown.end(), Key::Escape) != p.keysDown.end() ||
+                     std::find(p.padDown.begin(), p.padDown.end(), PadButton::B) != p.padDown.end();
+        if (close && network && network->fullScreenShowing()) network->CloseShowing();
+        return;
+    }
     for (int key : p.keysDown) OnKey(host, keys, key);
     for (PadButton b : p.padDown) OnPad(host, keys, b);
 }

@@ -10,6 +10,9 @@
 // toggles the music mute. A lost window focus in a live run opens the pause screen and holds
 // the audio until the pause screen closes.
 //
+// While a full-screen ad is up (or asked for and about to open) keys and pad buttons go to the
+// ad alone: Escape or B closes it once it may close; nothing else happens.
+//
 // The engine's KeyInput hands each frame's keys here before any component's frame step, so a
 // key's touch is seen by the game exactly as a pointer's is.
 
@@ -55,6 +58,8 @@ public:
     platform::Button* focused() const;
     // True on a screen with buttons other than the HUD's.
     bool InMenu(platform::Host& host) const;
+    // A full-screen ad is up or on its way: it takes every key and pad button.
+    static bool AdOnScreen();
 
 private:
     void OnKey(platform::Host& host, platform::KeyInput& keys, int key);

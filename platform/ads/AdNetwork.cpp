@@ -50,9 +50,15 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     std::vector<Timer> timers;  // kept unsorted; few at a time
     uint64_t timerOrder = 0;
     uint64_t ticksPosted = 0, ticksDone = 0;
+    // A command taken off the inbox whose work is still running: the timers it sets are not
+    // in `timers` yet.
+    int commandsRunning = 0;
     bool stop = false;
     long long callbacks = 0, waits = 0;
     std::vector<HouseAd> houseAds;
+    // The full-screen ad whose show was accepted and that has not closed or gone: the one on
+    // the screen, or about to be.
+    std::shared_ptr<AdCore> onScreen;
 
     std::mutex mainMutex;
     std::vector<std::function<void()>> mainQueue;
@@ -67,7 +73,9 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     double shownAt = 0;
     bool rewardSent = false;
     bool clickSent = false;
-    std::shared_ptr<AdCore> banner;  // frame loop only
+    bool armed = false;                                 // the pointer has been up since the showing ad opened
+    std::shared_ptr<AdCore> banner;                     // frame loop only
+    std::function<std::vector<HouseAd>()> houseSource;  // frame loop only
 
     // --- Worker ---
     void Run() {
@@ -83,9 +91,11 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
         Item item = std::move(inbox.front());
         inbox.pop_front();
         if (!item.tick) {
+            ++commandsRunning;
             lock.unlock();
             item.work(item.time);
             lock.lock();
+            --commandsRunning;
             return;
         }
         // Timers due by this tick, earliest first (ties in the order they were set).
@@ -125,7 +135,9 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     // Lets the worker deliver everything due by `t`, and waits for it when there is any.
     void Advance(double t) {
         std::unique_lock lock(mutex);
-        bool due = !inbox.empty();
+        // A command still in the inbox or on its way may set a timer due by `t`: wait for it
+        // too, or a busy machine would let the frame loop run past what it was due to hear.
+        bool due = !inbox.empty() || commandsRunning > 0;
         for (const Timer& timer : timers) due = due || timer.due <= t + 1e-9;
         if (!due) return;
         uint64_t id = ++ticksPosted;
@@ -162,6 +174,11 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     void RequestLoad(std::shared_ptr<AdCore> core,
                      std::function<void(std::shared_ptr<AdCore>, std::optional<AdError>)> cb) override {
         core->network = shared_from_this();
+        if (houseSource) {
+            std::vector<HouseAd> fresh = houseSource();
+            std::lock_guard lock(mutex);
+            houseAds = std::move(fresh);
+        }
         Post([this, core, cb = std::move(cb)](double t) {
             // Every load draws the same three numbers, so that the rates do not shift the
             // sequence of later draws.
@@ -181,6 +198,8 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
                     error = AdError{0, "Internal error (simulated load failure)."};
                 } else if (empty >= settings.noFillRate) {
                     filled = true;
+                } else {
+                    error = AdError{3, "No fill."};
                 }
                 {
                     std::lock_guard lock(core->mutex);
@@ -198,7 +217,7 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
                     if (filled) {
                         core->Raise(&AdCore::onBannerLoaded);
                     } else {
-                        core->Raise(&AdCore::onBannerFailed, error ? *error : AdError{3, "No fill."});
+                        core->Raise(&AdCore::onBannerFailed, *error);
                     }
                     return;
                 }
@@ -212,23 +231,43 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
             float roll = Roll();
             After(t, [this, core, roll] {
                 float fail = roll;
+                std::shared_ptr<AdCore> other;
+                {
+                    std::lock_guard lock(mutex);
+                    if (onScreen && onScreen != core && onScreen->GetState() == AdState::Showing)
+                        other = onScreen;
+                }
                 {
                     std::lock_guard lock(core->mutex);
                     if (core->state == AdState::Destroyed) return;
                     if (core->state != AdState::Loaded)
                         fail = -1;  // shown twice
+                    else if (other)
+                        fail = -2;  // one full-screen ad at a time
                     else if (fail >= settings.showFailRate)
                         core->state = AdState::Showing;
                     else
                         core->state = AdState::Spent;
                 }
-                if (fail < 0) {
+                if (fail == -1) {
                     core->Raise(&AdCore::onFailed, AdError{4, "The ad has already been shown."});
+                    return;
+                }
+                if (fail == -2) {
+                    {
+                        std::lock_guard lock(core->mutex);
+                        core->state = AdState::Spent;
+                    }
+                    core->Raise(&AdCore::onFailed, AdError{5, "Another full-screen ad is already showing."});
                     return;
                 }
                 if (fail < settings.showFailRate) {
                     core->Raise(&AdCore::onFailed, AdError{0, "Internal error (simulated show failure)."});
                     return;
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    onScreen = core;
                 }
                 // On the screen first, then the events, as an SDK's activity would report them.
                 ToMain([this, core] { Present(core); });
@@ -243,12 +282,13 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     // Player actions on the showing ad: the worker raises the matching events.
     void Closed(std::shared_ptr<AdCore> core) {
         Post([this, core](double t) {
-            After(t, [core] {
+            After(t, [this, core] {
                 {
                     std::lock_guard lock(core->mutex);
                     if (core->state != AdState::Showing) return;
                     core->state = AdState::Spent;
                 }
+                Leave(core);
                 core->Raise(&AdCore::onClosed);
             });
         });
@@ -270,14 +310,20 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
         });
     }
 
+    void Leave(const std::shared_ptr<AdCore>& core) {
+        std::lock_guard lock(mutex);
+        if (onScreen == core) onScreen.reset();
+    }
     void Present(const std::shared_ptr<AdCore>& core) {
         if (core->GetState() != AdState::Showing) return;
         showing = core;
         shownAt = now;
         rewardSent = false;
         clickSent = false;
+        armed = false;
     }
     void Withdraw(const std::shared_ptr<AdCore>& core) override {
+        Leave(core);
         if (showing == core) showing.reset();
         if (banner == core) banner.reset();
     }
@@ -325,6 +371,10 @@ void AdNetwork::SetHouseAds(std::vector<HouseAd> ads) {
     impl_->houseAds = std::move(ads);
 }
 
+void AdNetwork::SetHouseAdSource(std::function<std::vector<HouseAd>()> source) {
+    impl_->houseSource = std::move(source);
+}
+
 void AdNetwork::PostToMainLoop(std::function<void()> work) {
     impl_->ToMain(std::move(work));
 }
@@ -342,7 +392,8 @@ void AdNetwork::FrameBegin(Host& host) {
 
     // The showing ad takes the pointer: a press closes it (once allowed) or taps its card.
     bool taken = d.showing != nullptr;  // the press that closes the ad is the ad's too
-    if (d.showing && pointer.pressed) {
+    if (d.showing && !pointer.held && !pointer.pressed) d.armed = true;
+    if (d.showing && pointer.pressed && !pointer.pressedByKey && takesPresses()) {
         if (overlay_->HitClose(pointer.position, w, h)) {
             CloseShowing();
         } else if (overlay_->HitCard(pointer.position, w, h)) {
@@ -379,7 +430,7 @@ void AdNetwork::FrameBegin(Host& host) {
     view.shownFor = shownFor();
     view.closeAfter = settings_.interstitialCloseAfter;
     view.rewardAfter = settings_.rewardAfter;
-    view.closable = closable();
+    view.closable = closable() && takesPresses();
     view.banner = d.banner != nullptr;
     view.bannerCreative = bannerCreative;
     overlay_->Present(host.scene(), view);
@@ -405,18 +456,23 @@ bool AdNetwork::closable() const {
     return shownFor() >= settings_.interstitialCloseAfter;
 }
 
+bool AdNetwork::takesPresses() const {
+    return impl_->showing && impl_->armed && shownFor() >= kPressGuard;
+}
+
 bool AdNetwork::CloseShowing() {
-    if (!closable()) return false;
+    if (!closable() || shownFor() < kPressGuard) return false;
     auto core = std::move(impl_->showing);
     impl_->showing.reset();
     impl_->Closed(core);
     return true;
 }
 
-void AdNetwork::ClickShowing() {
-    if (!impl_->showing || impl_->clickSent) return;
+bool AdNetwork::ClickShowing() {
+    if (!impl_->showing || impl_->clickSent || shownFor() < kPressGuard) return false;
     impl_->clickSent = true;  // one click per ad, as a network counts them
     impl_->Clicked(impl_->showing);
+    return true;
 }
 
 bool AdNetwork::CloseButtonCentre(float& x, float& y) const {

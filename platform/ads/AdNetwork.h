@@ -10,8 +10,11 @@
 // every run, and the work the callbacks post to the main loop runs in FrameBegin right after.
 //
 // The ads are "house ads" for the game's own content, drawn by AdOverlay: full screen over a
-// dimmed game with a countdown and a close button, and a banner strip at the bottom. While a
-// full-screen ad is up it takes the pointer: the game and its buttons see no press.
+// dimmed game with a countdown and a close button, and a banner strip at the bottom. One
+// full-screen ad is up at a time: a show while another is up fails ("already showing"). While
+// one is up it takes the pointer: the game and its buttons see no press. A press within
+// kPressGuard of the ad opening, or one whose pointer was already down when it opened, lands
+// nowhere: it was meant for what was there before.
 
 #include <functional>
 #include <memory>
@@ -22,6 +25,10 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/core/Service.h"
+
+namespace platform {
+class Sprite;
+}
 
 namespace platform::ads {
 
@@ -46,7 +53,9 @@ struct AdNetworkSettings {
 struct HouseAd {
     std::string headline;
     std::string body;
-    uint32_t colour = 0x3b2d7a;  // 0xRRGGBB of the card
+    uint32_t colour = 0x3b2d7a;             // 0xRRGGBB of the card's accent
+    std::shared_ptr<platform::Sprite> art;  // the song's or the skin's picture; may be empty
+    uint32_t artTint = 0xffffff;
 };
 
 class AdOverlay;
@@ -65,8 +74,15 @@ public:
     // The current host's network, or null (ads off).
     static AdNetwork* Find();
 
+    // Seconds after an ad opens during which a press on it is ignored.
+    static constexpr float kPressGuard = 0.5f;
+
     const AdNetworkSettings& settings() const { return settings_; }
     void SetHouseAds(std::vector<HouseAd> ads);
+    // Asked on the frame loop before every load: what is worth advertising changes as the
+    // player unlocks things. Replaces the fixed list of SetHouseAds.
+    void SetHouseAdSource(std::function<std::vector<HouseAd>()> source);
+    AdOverlay& overlay() { return *overlay_; }
 
     // Any thread: `work` runs on the frame loop, in the next FrameBegin (in posting order).
     void PostToMainLoop(std::function<void()> work);
@@ -81,9 +97,13 @@ public:
     float shownFor() const;  // seconds of real time the showing ad has been up
     bool closable() const;   // the close button works now
     bool bannerVisible() const;
-    // The player's doors: the close button (ignored until it works) and a tap on the card.
+    // Presses count on the showing ad: it has been up kPressGuard, and the pointer was let go
+    // since it opened.
+    bool takesPresses() const;
+    // The player's doors: the close button (ignored until it works) and a tap on the card;
+    // both ignored while the ad takes no presses. True when the door opened.
     bool CloseShowing();
-    void ClickShowing();
+    bool ClickShowing();
     // Where the close button and the card are, in output pixels (the bot taps them).
     bool CloseButtonCentre(float& x, float& y) const;
     bool CardCentre(float& x, float& y) const;

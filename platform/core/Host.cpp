@@ -32,15 +32,14 @@ Host& Host::Current() {
     return *current;
 }
 
-bool Host::HasCurrent() { return current != nullptr; }
+bool Host::HasCurrent() {
+    return current != nullptr;
+}
 
 nlohmann::json Host::DumpState() const {
-    nlohmann::json j = {{"frame", time_.frameCount},
-                        {"time", time_.time},
-                        {"realtime", time_.realtime},
-                        {"timeScale", time_.timeScale},
-                        {"objects", scene_->objectCount()},
-                        {"scene", scene_->activeSceneName()}};
+    nlohmann::json j = {{"frame", time_.frameCount},        {"time", time_.time},
+                        {"realtime", time_.realtime},       {"timeScale", time_.timeScale},
+                        {"objects", scene_->objectCount()}, {"scene", scene_->activeSceneName()}};
     for (auto& [name, section] : stateSections_) j[name] = section();
     return j;
 }
@@ -72,6 +71,7 @@ void Host::RunTick() {
     pointer_.keysDown.clear();
     pointer_.keysUp.clear();
     pointer_.padDown.clear();
+    pointer_.wheel = 0;
     pointer_.focusLost = false;
     for (auto& s : services_) s.service->FrameBegin(*this);
 
@@ -120,34 +120,70 @@ void Host::Draw() {
 }
 
 namespace Time {
-float deltaTime() { return Host::Current().time().deltaTime; }
-float unscaledDeltaTime() { return Host::Current().time().unscaledDeltaTime; }
-float time() { return static_cast<float>(Host::Current().time().time); }
-double timeAsDouble() { return Host::Current().time().time; }
-float realtimeSinceStartup() { return static_cast<float>(Host::Current().time().realtime); }
-float timeScale() { return Host::Current().time().timeScale; }
-void SetTimeScale(float scale) { Host::Current().time().timeScale = scale < 0 ? 0 : scale; }
-float fixedDeltaTime() { return Host::Current().time().fixedDeltaTime; }
-long long frameCount() { return Host::Current().time().frameCount; }
+float deltaTime() {
+    return Host::Current().time().deltaTime;
+}
+float unscaledDeltaTime() {
+    return Host::Current().time().unscaledDeltaTime;
+}
+float time() {
+    return static_cast<float>(Host::Current().time().time);
+}
+double timeAsDouble() {
+    return Host::Current().time().time;
+}
+float realtimeSinceStartup() {
+    return static_cast<float>(Host::Current().time().realtime);
+}
+float timeScale() {
+    return Host::Current().time().timeScale;
+}
+void SetTimeScale(float scale) {
+    Host::Current().time().timeScale = scale < 0 ? 0 : scale;
+}
+float fixedDeltaTime() {
+    return Host::Current().time().fixedDeltaTime;
+}
+long long frameCount() {
+    return Host::Current().time().frameCount;
+}
 }  // namespace Time
 
 namespace Input {
-bool GetPointerDown() { return Host::Current().pointer().pressed; }
-bool GetPointer() { return Host::Current().pointer().held; }
-Vec2 pointerPosition() { return Host::Current().pointer().position; }
-PointerState& state() { return Host::Current().pointer(); }
+bool GetPointerDown() {
+    return Host::Current().pointer().pressed;
+}
+bool GetPointer() {
+    return Host::Current().pointer().held;
+}
+Vec2 pointerPosition() {
+    return Host::Current().pointer().position;
+}
+PointerState& state() {
+    return Host::Current().pointer();
+}
 }  // namespace Input
 
-GameObject* FindObject(std::string_view name) { return Host::Current().scene().Find(name); }
+GameObject* FindObject(std::string_view name) {
+    return Host::Current().scene().Find(name);
+}
 GameObject& Instantiate(const GameObject& original, Vec3 position, float rotation, Transform* parent) {
     return Host::Current().scene().Instantiate(original, position, rotation, parent);
 }
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
     return Host::Current().scene().Instantiate(original, parent);
 }
-void Destroy(GameObject& obj) { obj.scene().Destroy(obj); }
-void Destroy(GameObject& obj, float delay) { obj.scene().Destroy(obj, delay); }
-void Destroy(Component& c) { c.gameObject().scene().Destroy(c); }
-void DontDestroyOnLoad(GameObject& obj) { obj.scene().DontDestroyOnLoad(obj); }
+void Destroy(GameObject& obj) {
+    obj.scene().Destroy(obj);
+}
+void Destroy(GameObject& obj, float delay) {
+    obj.scene().Destroy(obj, delay);
+}
+void Destroy(Component& c) {
+    c.gameObject().scene().Destroy(c);
+}
+void DontDestroyOnLoad(GameObject& obj) {
+    obj.scene().DontDestroyOnLoad(obj);
+}
 
 }  // namespace platform

@@ -26,6 +26,7 @@ struct PointerState {
     std::vector<int> keysDown;  // key codes (see platform/input/Keys.h) that went down; no repeats
     std::vector<int> keysUp;
     std::vector<PadButton> padDown;
+    float wheel = 0;         // the wheel's turn in this frame (notches, positive away from the player)
     bool focusLost = false;  // the window lost the keyboard focus or was minimised
 };
 

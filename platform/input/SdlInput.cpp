@@ -116,7 +116,11 @@ void SdlInput::FrameBegin(Host& host) {
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) mouseHeld_ = false;
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    mouseHeld_ = false;
+                break;
+            case SDL_MOUSEWHEEL:
+                p.wheel += e.wheel.preciseY;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)

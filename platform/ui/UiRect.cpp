@@ -24,7 +24,19 @@ ScreenRect UiRect::Resolve(int width, int height) const {
     float h = (ay0 - ay1) + sizeDelta.y * s;
     float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * s;
     float py = ay0 + (ay1 - ay0) * pivot.y - anchoredPosition.y * s;
-    return {px - w * pivot.x, py - h * (1 - pivot.y), w, h};
+    ScreenRect out{px - w * pivot.x, py - h * (1 - pivot.y), w, h};
+    if (keepClear && reserved_.y > 0) {
+        ScreenRect area = ReservedRect(width, height);
+        bool beside = out.x >= area.x + area.w || out.x + out.w <= area.x;
+        if (!beside && out.y + out.h > area.y) out.y = area.y - out.h;
+    }
+    return out;
+}
+
+ScreenRect UiRect::ReservedRect(int width, int height) {
+    float s = CanvasScale(width, height);
+    float w = reserved_.x * s, h = reserved_.y * s;
+    return {(static_cast<float>(width) - w) / 2, static_cast<float>(height) - h, w, h};
 }
 
 bool UiRect::OffScreen(const Vec2 (&q)[4], int width, int height) {

@@ -27,6 +27,17 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
+    // Keeps clear of the reserved area at the bottom of the canvas (where the banner goes): a
+    // rectangle that would reach into it is moved up until it does not, and its children go
+    // with it. Nothing moves while no area is reserved, or for a rectangle beside it.
+    bool keepClear = false;
+
+    // The reserved area: `size` reference pixels, centred on the canvas's bottom edge (0 x 0:
+    // none). Class-wide: one canvas, one banner.
+    static void SetReservedBottom(Vec2 size) { reserved_ = size; }
+    static Vec2 reservedBottom() { return reserved_; }
+    // The reserved area on an output of that size, in output pixels.
+    static ScreenRect ReservedRect(int width, int height);
 
     // The rectangle on an output of `width` x `height` pixels, inside the parent's UiRect (or
     // the whole canvas when there is none).
@@ -46,6 +57,9 @@ public:
         anchorMin = anchorMax = pivot = at;
         return *this;
     }
+
+private:
+    static inline Vec2 reserved_{};
 };
 
 // Output pixels per reference pixel on an output of `width` x `height` pixels.

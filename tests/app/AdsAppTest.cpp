@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "bot/HeadlessRun.h"
 #include "app/Options.h"
+#include "bot/HeadlessRun.h"
 #include "game/ads/AdmobAdsManager.h"
 #include "game/flow/GameManager.h"
 
@@ -61,22 +61,40 @@ struct AdTally {
     std::vector<std::string> broken;    // rules that did not hold
 };
 
-// Reads the trace's ad events in order and checks the continuation rules as they come.
-AdTally Check(const std::vector<json>& trace) {
+// Reads the trace's ad events in order and checks the rules as they come: a continue only
+// after a reward, one full-screen ad at a time, and every retry and every earned reward
+// carried through (a retry reloads the scene; a reward continues the run).
+AdTally Check(const std::vector<json>& trace, long long lastFrame) {
     AdTally t;
-    std::map<std::string, int> pendingShow;  // per full-screen kind: shows awaiting their outcome
+    int onScreen = 0;
+    long long retryAt = -1, rewardAt = -1;  // still to be carried through, or -1
     for (const json& e : trace) {
+        long long frame = e.value("frame", 0LL);
+        if (e["event"] == "button" && e["id"] == "btn-go-retry" && retryAt < 0) retryAt = frame;
+        if (e["event"] == "scene_loaded") retryAt = -1;
         if (e["event"] != "ad") continue;
         std::string kind = e["kind"], ev = e["ad_event"];
         t.events[kind + ":" + ev] += 1;
-        if (kind == "rewarded" && ev == "reward_earned") ++t.rewardsUnspent;
+        if (ev == "opened" && ++onScreen > 1)
+            t.broken.push_back("two full-screen ads at once at frame " + std::to_string(frame));
+        if (ev == "closed") onScreen = std::max(0, onScreen - 1);
+        if (kind == "rewarded" && ev == "reward_earned") {
+            ++t.rewardsUnspent;
+            rewardAt = frame;
+        }
         if (kind == "rewarded" && ev == "continuation") {
             if (t.rewardsUnspent == 0)
-                t.broken.push_back("continue without a reward at frame " + e["frame"].dump());
+                t.broken.push_back("continue without a reward at frame " + std::to_string(frame));
             else
                 --t.rewardsUnspent;
         }
     }
+    // What the session's last seconds began may still be on its way (an interstitial's 2 s).
+    constexpr long long kInFlight = 10 * 60;
+    if (retryAt >= 0 && retryAt < lastFrame - kInFlight)
+        t.broken.push_back("a retry at frame " + std::to_string(retryAt) + " never reloaded");
+    if (t.rewardsUnspent > 0 && rewardAt < lastFrame - kInFlight)
+        t.broken.push_back("a reward at frame " + std::to_string(rewardAt) + " never continued");
     return t;
 }
 
@@ -115,7 +133,7 @@ Session PlayWithFaults(double minutes, uint32_t seed) {
         }
     }
     if (last != "Live") longestScreen = std::max(longestScreen, frames - since);
-    s.tally = Check(run.host().trace().events());
+    s.tally = Check(run.host().trace().events(), frames);
     EXPECT_TRUE(s.tally.broken.empty()) << s.tally.broken.front();
     EXPECT_EQ(game::AdmobAdsManager::OffMainLoopRuns(), 0);
     // Screens and ads pass within seconds; only a live run may last.

@@ -30,7 +30,7 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {{"load fails", Faults(1, 0, 0)},
-                             {"no ad and no error", Faults(0, 1, 0)},
+                             {"no fill", Faults(0, 1, 0)},
                              {"show fails", Faults(0, 0, 1)},
                              {"no fault", Faults(0, 0, 0)}};
 
@@ -61,7 +61,7 @@ TEST(AdsFlow, RetryProceedsOnEveryPathAndFailedLoadsAreNotRetried) {
         std::vector<std::string> inter = f.AdEvents("interstitial");
         EXPECT_EQ(f.Count("interstitial:continuation"), 1);
         std::string name = c.name;
-        if (name == "load fails" || name == "no ad and no error") {
+        if (name == "load fails" || name == "no fill") {
             EXPECT_EQ(inter, (std::vector<std::string>{"interstitial:requested", "interstitial:load_failed",
                                                        "interstitial:continuation"}));
             EXPECT_EQ(f.Count("rewarded:requested"), 1) << "nothing is retried after a failed load";
@@ -72,9 +72,10 @@ TEST(AdsFlow, RetryProceedsOnEveryPathAndFailedLoadsAreNotRetried) {
                 f.Logged("interstitial ad failed to load an ad with error : Code: 0, Message: Internal error "
                          "(simulated load failure)."));
         }
-        if (name == "no ad and no error") {
-            EXPECT_TRUE(f.Logged("interstitial ad failed to load an ad with error : "));
-            EXPECT_TRUE(f.Logged("Rewarded ad failed to load an ad with error : "));
+        if (name == "no fill") {
+            EXPECT_TRUE(
+                f.Logged("interstitial ad failed to load an ad with error : Code: 3, Message: No fill."));
+            EXPECT_TRUE(f.Logged("Rewarded ad failed to load an ad with error : Code: 3, Message: No fill."));
         }
         if (name == "show fails") {
             // A new interstitial is asked for before the continuation runs.
@@ -116,8 +117,7 @@ TEST(AdsFlow, ContinueOnlyAfterAnEarnedRewardHalfASecondOfRealTimeLater) {
         bool resumes;
     };
     for (const Case& c :
-         {Case{"load fails", Faults(1, 0, 0), 0, false},
-          Case{"no ad and no error", Faults(0, 1, 0), 0, false},
+         {Case{"load fails", Faults(1, 0, 0), 0, false}, Case{"no fill", Faults(0, 1, 0), 0, false},
           Case{"show fails", Faults(0, 0, 1), 0, false}, Case{"closed early", Faults(0, 0, 0), 4.5f, false},
           Case{"reward earned", Faults(0, 0, 0), 6, true}}) {
         SCOPED_TRACE(c.name);

@@ -225,7 +225,8 @@ std::vector<ButtonCase> ButtonTable() {
          Unchanged},
         {"watch, no rewarded ad ready", "btn-continue-watch", [](GuiFixture& f) { f.ToOffer(0); },
          [](GuiFixture& f, const Snapshot& before) {
-             EXPECT_FALSE(Bar(f).counting);
+             EXPECT_TRUE(Bar(f).counting) << "nothing to watch: the countdown goes on";
+             EXPECT_EQ(f.gui().txtContinueNoAd->text, "no advert right now");
              EXPECT_EQ(Snap(f), before);  // the offer stays open
              EXPECT_TRUE(f.Shown(f.gui().continueGUI));
          }},
@@ -396,10 +397,8 @@ TEST(GuiManager, CountdownDeclinesTheOfferAfterFiveSecondsUnlessAButtonStopsIt) 
     g.ToOffer(0);
     g.Frames(60);
     g.Click("btn-continue-watch");
-    float stoppedAt = Bar(g).rect->anchoredPosition.x;
     g.Frames(400);
-    EXPECT_EQ(g.gm().state(), "Offer");  // no ad, no reward: the offer waits for its close button
-    EXPECT_EQ(Bar(g).rect->anchoredPosition.x, stoppedAt);
+    EXPECT_EQ(g.gm().state(), "Over") << "no ad to watch: the offer ran out as if untouched";
 }
 
 TEST(GuiManager, TwoUnlockNoticesThreeSecondsApartShareTheFirstHide) {

@@ -91,7 +91,7 @@ TEST(AdNetwork, InjectedFaultsAndBadUnitsEndLoadsAndShows) {
     nofill.noFillRate = 1;
     const std::string good = "sim-app-pub-0000000000000000/1000000002";
     for (const Case& c :
-         {Case{"load", load, good, false, true}, Case{"nofill", nofill, good, false, false},
+         {Case{"load", load, good, false, true}, Case{"nofill", nofill, good, false, true},
           Case{"bad unit", {}, "ca-pub-123/456", false, true}, Case{"fine", {}, good, true, false}}) {
         SCOPED_TRACE(c.name);
         Net n(c.settings);
@@ -102,6 +102,9 @@ TEST(AdNetwork, InjectedFaultsAndBadUnitsEndLoadsAndShows) {
         ASSERT_TRUE(r.done);
         EXPECT_EQ(r.gotAd, c.ad);
         EXPECT_EQ(r.gotError, c.error) << r.error;
+        if (std::string(c.name) == "nofill") {
+            EXPECT_EQ(r.error, "No fill.") << "an empty answer says so";
+        }
     }
 
     AdNetworkSettings show;
@@ -226,6 +229,90 @@ TEST(AdDucking, OutputGainScalesTheMixNotTheVoiceRing) {
     mixer.SetOutputGain(1);
     mixer.Mix(out.data(), 256);
     EXPECT_NEAR(out[300], 0.5f, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// One full-screen ad at a time; presses meant for what was there before the ad land nowhere.
+TEST(AdNetwork, OneFullScreenAdAtATimeAndNoPressMeantForTheGame) {
+    Net n;
+    n.Frames(1);
+    LoadResult inter;
+    LoadInterstitial(n, inter);
+    std::shared_ptr<RewardedAd> rewarded;
+    RewardedAd::Load("sim-app-pub-0000000000000000/1000000003", AdRequest{},
+                     [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { rewarded = ad; });
+    n.Frames(100);
+    ASSERT_TRUE(inter.ad && rewarded);
+    std::atomic<int> clicked{0}, rfailed{0};
+    std::string rerror;
+    std::mutex m;
+    inter.ad->OnAdClicked([&] { ++clicked; });
+    rewarded->OnAdFullScreenContentFailed([&](AdError e) {
+        std::lock_guard lock(m);
+        rerror = e.message;
+        ++rfailed;
+    });
+
+    // The finger is down when the ad opens, and stays down (an input service says so each frame).
+    auto heldFrames = [&](int k) {
+        for (int i = 0; i < k; ++i) {
+            n.host.pointer().held = true;
+            n.host.RunFrame();
+        }
+    };
+    n.host.pointer().held = true;
+    inter.ad->Show();
+    heldFrames(2);
+    ASSERT_TRUE(n.network->fullScreenShowing());
+    rewarded->Show([](Reward) {});
+    heldFrames(2);
+    EXPECT_EQ(rfailed.load(), 1) << "a second full-screen ad never shows over the first";
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(rerror, "Another full-screen ad is already showing.");
+    }
+    EXPECT_EQ(n.network->showingKind(), AdKind::Interstitial);
+
+    float cx = 0, cy = 0;
+    ASSERT_TRUE(n.network->CardCentre(cx, cy));
+    auto press = [&](bool held) {
+        n.host.pointer().position = {cx, cy};
+        n.host.pointer().pressed = true;
+        n.host.pointer().held = held;
+        n.network->FrameBegin(n.host);
+        n.host.pointer().pressed = false;
+    };
+    heldFrames(60);
+    n.host.pointer().held = true;
+    EXPECT_EQ(n.network->takesPresses(), false) << "the press began before the ad opened";
+    press(true);
+    n.host.pointer().held = false;
+    n.Frames(1);
+    EXPECT_TRUE(n.network->takesPresses());
+    press(false);
+    n.Frames(1);
+    EXPECT_EQ(clicked.load(), 1);
+
+    // Within kPressGuard of opening no door opens, not even a rewarded ad's close.
+    n.Frames(80);
+    ASSERT_TRUE(n.network->CloseShowing());
+    n.Frames(2);
+    std::shared_ptr<RewardedAd> second;
+    RewardedAd::Load("sim-app-pub-0000000000000000/1000000003", AdRequest{},
+                     [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { second = ad; });
+    n.Frames(100);
+    ASSERT_TRUE(second);
+    second->Show([](Reward) {});
+    n.Frames(2);
+    ASSERT_TRUE(n.network->fullScreenShowing());
+    EXPECT_FALSE(n.network->takesPresses());
+    EXPECT_FALSE(n.network->CloseShowing());
+    EXPECT_FALSE(n.network->ClickShowing());
+    n.Frames(static_cast<int>(AdNetwork::kPressGuard * 60) + 1);
+    EXPECT_TRUE(n.network->CloseShowing());
 }
 
 }  // namespace

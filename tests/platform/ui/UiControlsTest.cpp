@@ -36,6 +36,43 @@ TEST(UiRect, FitsTheBandAcrossNarrowWindows) {
     }
 }
 
+// The reserved strip at the bottom: what would reach into it moves up, with its children;
+// what stands beside it or higher stays; without a strip nothing moves.
+TEST(UiRect, KeepClearMovesOutOfTheReservedStripOnly) {
+    platform::Host host;
+    UiRect::SetReservedBottom({600, 92});
+    GameObject& low = Rect(host, "low", {0, 40}, {200, 60});  // bottom 10 px above the edge
+    low.GetComponent<UiRect>()->Anchor({0.5f, 0});
+    low.GetComponent<UiRect>()->pivot = {0.5f, 0.5f};
+    GameObject& child = Rect(host, "child", {0, 0}, {20, 20}, &low);
+    GameObject& corner = Rect(host, "corner", {340, 40}, {60, 60});  // right of the strip
+    corner.GetComponent<UiRect>()->Anchor({0.5f, 0});
+    corner.GetComponent<UiRect>()->pivot = {0.5f, 0.5f};
+    GameObject& high = Rect(host, "high", {0, 0}, {200, 60});
+    for (GameObject* o : {&low, &corner, &high}) o->GetComponent<UiRect>()->keepClear = true;
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        float scale = platform::CanvasScale(s.w, s.h);
+        platform::ScreenRect strip = UiRect::ReservedRect(s.w, s.h);
+        EXPECT_FLOAT_EQ(strip.h, 92 * scale);
+        platform::ScreenRect l = low.GetComponent<UiRect>()->Resolve(s.w, s.h);
+        EXPECT_FLOAT_EQ(l.y + l.h, strip.y) << "moved just out of the strip";
+        platform::ScreenRect c = child.GetComponent<UiRect>()->Resolve(s.w, s.h);
+        EXPECT_FLOAT_EQ(c.y + c.h / 2, l.y + l.h / 2) << "the child went with it";
+        platform::ScreenRect k = corner.GetComponent<UiRect>()->Resolve(s.w, s.h);
+        EXPECT_GE(k.x, strip.x + strip.w);
+        EXPECT_GT(k.y + k.h, strip.y) << "beside the strip: stays";
+        platform::ScreenRect h = high.GetComponent<UiRect>()->Resolve(s.w, s.h);
+        EXPECT_FLOAT_EQ(h.y + h.h / 2, s.h / 2.0f) << "clear already: stays";
+    }
+    UiRect::SetReservedBottom({});
+    platform::ScreenRect l = low.GetComponent<UiRect>()->Resolve(1280, 720);
+    EXPECT_FLOAT_EQ(l.y + l.h, 710) << "no strip, no move";
+}
+
 TEST(Animator, TriggersMoveBetweenStatesAndAHiddenStateHidesAtTheEnd) {
     platform::Host host;
     host.AddService<platform::Tweener>();
