@@ -2,6 +2,7 @@
 // The game scene with the simulated ad network on a headless host, driven frame by frame,
 // with its trace and log kept for the checks.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -95,7 +96,11 @@ struct AdsFixture {
         return false;
     }
     // Frames until the showing ad's close button works, by the network's own setting.
-    int CloseAfterFrames() { return static_cast<int>(std::ceil(network().settings().interstitialCloseAfter * 60)) + 1; }
+    // The close button works once it is shown and the guard against accidental presses is over.
+    int CloseAfterFrames() {
+        const float after = std::max(network().settings().interstitialCloseAfter, platform::ads::AdNetwork::kPressGuard);
+        return static_cast<int>(std::ceil(after * 60)) + 1;
+    }
     // Closes the app-open ad that greets every start.
     void CloseAppOpen() {
         if (!Until([&] { return network().fullScreenShowing(); }, 200)) return;
