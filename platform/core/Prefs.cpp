@@ -194,7 +194,13 @@ fs::path Prefs::UserDataDir() {
 
 fs::path Prefs::DefaultPath() {
     fs::path dir = UserDataDir();
-    return (dir.empty() ? fs::temp_directory_path() / "ticles" : dir) / "prefs.json";
+    if (dir.empty()) {
+        // The throwing form aborts start-up when TMPDIR names no folder.
+        std::error_code ec;
+        fs::path tmp = fs::temp_directory_path(ec);
+        dir = (ec ? fs::path("/tmp") : tmp) / "ticles";
+    }
+    return dir / "prefs.json";
 }
 
 void Prefs::Refuse(const std::string& why) {
