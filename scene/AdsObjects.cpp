@@ -1,7 +1,5 @@
 #include "scene/AdsObjects.h"
 
-#include <fstream>
-
 #include "game/ads/AdmobAdsManager.h"
 #include "game/ads/AdsDataSO.h"
 #include "game/ads/AdsManager.h"
@@ -10,7 +8,9 @@
 #include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/ads/AdOverlay.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Host.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "scene/ScreenKit.h"
 #include "scene/art/Art.h"
@@ -78,18 +78,14 @@ void InstallAdNetwork(platform::Host& host, const AdsSetup& ads) {
 }
 
 void LoadAdsOverrides(game::AdsDataSO& data, const std::filesystem::path& file) {
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    std::string error;
-    if (!in && !in.eof()) {
-        error = "cannot be read";
-    } else if (j.is_discarded()) {
-        error = "is not valid JSON";
-    } else if (!data.ApplyJson(j, error)) {
-        error = "has a bad value: " + error;
-    }
+    if (file.empty()) return;
+    // The same limit as the preference file: a settings file has no reason to be larger.
+    platform::BoundedRead read = platform::ReadBoundedFile(file, platform::Prefs::kMaxFileBytes);
+    if (read.status == platform::BoundedRead::Status::Absent) return;
+    nlohmann::json j;
+    std::string error = read.error;
+    if (error.empty()) error = platform::ParseJson(read.text, j);
+    if (error.empty() && !data.ApplyJson(j, error)) error = "has a bad value: " + error;
     if (!error.empty())
         platform::Log::Warning(file.string() + " " + error +
                                "; using the game's own ad settings (fix or delete the file)");

@@ -2,7 +2,12 @@
 
 #if TICLES_VIDEO
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -55,6 +60,71 @@ struct PacketList {
     }
 };
 
+// The partial file, written through a descriptor of our own rather than FFmpeg's file protocol,
+// which opens the name with O_CREAT and would follow a link planted there to whatever it names.
+struct PartFile {
+    int fd = -1;
+    AVIOContext* io = nullptr;
+
+    // Creates `path` exclusively. A leftover of an export that was killed (a file, or a link:
+    // unlink never follows one) is removed first; anything else in the way is an error.
+    bool Open(const std::string& path, std::string& why) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            why = "cannot replace " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            why = "cannot create " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        constexpr int kBuffer = 1 << 16;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
+        io = buffer ? avio_alloc_context(buffer, kBuffer, 1, this, nullptr, Write, Seek) : nullptr;
+        if (!io) {
+            av_free(buffer);
+            why = "out of memory";
+            return false;
+        }
+        return true;
+    }
+    // Flushes and closes; the first failure of any write, the flush or the close, as an AVERROR.
+    int Close() {
+        int rc = 0;
+        if (io) {
+            avio_flush(io);
+            rc = io->error;
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+        if (fd >= 0 && ::close(fd) != 0 && rc == 0) rc = AVERROR(errno);
+        fd = -1;
+        return rc;
+    }
+    ~PartFile() { Close(); }
+
+    static int Write(void* opaque, uint8_t* buf, int size) {
+        auto* self = static_cast<PartFile*>(opaque);
+        int done = 0;
+        while (done < size) {
+            ssize_t n = ::write(self->fd, buf + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return AVERROR(errno);
+            done += static_cast<int>(n);
+        }
+        return done;
+    }
+    static int64_t Seek(void* opaque, int64_t offset, int whence) {
+        auto* self = static_cast<PartFile*>(opaque);
+        if (whence == AVSEEK_SIZE) {
+            struct stat st {};
+            return ::fstat(self->fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
+        }
+        off_t at = ::lseek(self->fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+    }
+};
+
 // One encoder with its own thread, taking whole segments.
 struct Lane {
     AVCodecContext* enc = nullptr;
@@ -71,6 +141,7 @@ struct Lane {
 struct VideoEncoder::Impl {
     VideoSettings s;
     std::string file, part;
+    PartFile partFile;
     int segmentFrames = 30;
     AVFormatContext* fmt = nullptr;
     AVCodecContext* aenc = nullptr;
@@ -97,7 +168,8 @@ struct VideoEncoder::Impl {
 
     ~Impl() {
         Stop();
-        if (fmt && fmt->pb) avio_closep(&fmt->pb);
+        if (fmt) fmt->pb = nullptr;  // `out` owns it
+        partFile.Close();
         avformat_free_context(fmt);
         lanes.clear();
         avcodec_free_context(&aenc);
@@ -219,8 +291,10 @@ struct VideoEncoder::Impl {
         fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLT, 2, aenc->frame_size > 0 ? aenc->frame_size * 4 : 4096);
         if (!sws || !aframe || !fifo) return Fail("out of memory");
 
-        if ((rc = avio_open(&fmt->pb, part.c_str(), AVIO_FLAG_WRITE)) < 0)
-            return Fail("cannot write " + part + ": " + AvError(rc));
+        std::string why;
+        if (!partFile.Open(part, why)) return Fail(why);
+        fmt->pb = partFile.io;
+        fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
         if ((rc = avformat_write_header(fmt, nullptr)) < 0)
             return Fail("cannot write " + part + ": " + AvError(rc));
         return true;
@@ -468,7 +542,8 @@ bool VideoEncoder::Finish() {
         m.error = "a segment of the video went missing";
     if (m.error.empty() && (rc = av_write_trailer(m.fmt)) < 0)
         m.error = "cannot write " + m.part + ": " + AvError(rc);
-    if (m.error.empty() && (rc = avio_closep(&m.fmt->pb)) < 0)
+    m.fmt->pb = nullptr;
+    if (m.error.empty() && (rc = m.partFile.Close()) < 0)
         m.error = "cannot write " + m.part + ": " + AvError(rc);
     if (m.error.empty()) {
         std::error_code ec;
@@ -509,8 +584,12 @@ VideoEncoder::VideoEncoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 VideoEncoder::~VideoEncoder() = default;
 void VideoEncoder::Frame(const platform::Image&, long long) {}
 void VideoEncoder::Audio(const float*, int) {}
-bool VideoEncoder::Finish() { return false; }
-const std::string& VideoEncoder::file() const { return impl_->file; }
+bool VideoEncoder::Finish() {
+    return false;
+}
+const std::string& VideoEncoder::file() const {
+    return impl_->file;
+}
 
 }  // namespace video
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/core/JsonText.h"
 
 namespace game {
 
@@ -96,12 +97,12 @@ bool AdsDataSO::ApplyJson(const nlohmann::json& j, std::string& error) {
     for (auto& [key, value] : j.items()) {
         auto it = Setters().find(key);
         if (it == Setters().end()) {
-            error = "unknown setting \"" + key + "\"";
+            error = "unknown setting " + platform::Quoted(key);
             return false;
         }
         std::string want = it->second(copy, value);
         if (!want.empty()) {
-            error = "\"" + key + "\" must be " + want + ", got " + value.dump();
+            error = platform::Quoted(key) + " must be " + want + ", got " + platform::Shown(value);
             return false;
         }
     }

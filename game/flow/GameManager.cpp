@@ -14,7 +14,9 @@ namespace game {
 
 using platform::Host;
 
-GameManager* GameManager::instance() { return FindOnce(_instance); }
+GameManager* GameManager::instance() {
+    return FindOnce(_instance);
+}
 
 void GameManager::ResetClassState() {
     flagWelcome = true;
@@ -23,10 +25,17 @@ void GameManager::ResetClassState() {
     _instance.Reset();
 }
 
-bool GameManager::running() const { return flagEnabled && flagReady && platform::Time::timeScale() > 0; }
+bool GameManager::running() const {
+    return flagEnabled && flagReady && platform::Time::timeScale() > 0;
+}
 
 void GameManager::Awake() {
     auto& prefs = Host::Current().prefs();
+    // With two games on one file, a save keeps the better best and, where both changed them,
+    // the larger counts.
+    prefs.SetMerge("best", platform::Prefs::Merge::Highest);
+    prefs.SetMerge("coins", platform::Prefs::Merge::Counter);
+    prefs.SetMerge("lives", platform::Prefs::Merge::Counter);
     coins = prefs.GetInt("coins", 0);
     best = prefs.GetInt("best", 0);
     lives = std::max(0, prefs.GetInt("lives", 0));  // a negative count in the file is no debt
@@ -34,7 +43,9 @@ void GameManager::Awake() {
     reloadToken_ = gameObject().scene().sceneReloaded.Subscribe([this](int) { OnSceneReloaded(); });
 }
 
-void GameManager::OnDestroy() { gameObject().scene().sceneReloaded.Unsubscribe(reloadToken_); }
+void GameManager::OnDestroy() {
+    gameObject().scene().sceneReloaded.Unsubscribe(reloadToken_);
+}
 
 void GameManager::OnSceneReloaded() {
     flagRestart = true;
@@ -51,7 +62,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (platform::Input::GetPointerDown() && flagEnabled && !flagReady && !GuiManager::mouseOnSound) ChildStartGame();
+    if (platform::Input::GetPointerDown() && flagEnabled && !flagReady && !GuiManager::mouseOnSound)
+        ChildStartGame();
     if (flagWelcome) {
         GuiManager* gui = GuiManager::instance();
         if (gui && gui->isReady) {
@@ -87,7 +99,9 @@ void GameManager::StartGame() {
         if (SoundManager* sound = SoundManager::instance()) sound->PlayMusic(song->audio);
 }
 
-bool GameManager::StartedThisFrame() const { return startFrame_ == platform::Time::frameCount(); }
+bool GameManager::StartedThisFrame() const {
+    return startFrame_ == platform::Time::frameCount();
+}
 
 void GameManager::ChildStartGame() {
     flagReady = true;
@@ -142,7 +156,8 @@ void GameManager::GameOver() {
     if (GuiManager* gui = GuiManager::instance()) gui->ShowGameOver(true);
     if (SoundManager* sound = SoundManager::instance()) sound->FadeMusic(0.3f);
     SetState("Over");
-    platform::Trace::Current().Emit("game_over", {{"score", score}, {"best", best}, {"isnewscore", isnewscore}});
+    platform::Trace::Current().Emit("game_over",
+                                    {{"score", score}, {"best", best}, {"isnewscore", isnewscore}});
 }
 
 void GameManager::GameRestart() {

@@ -23,6 +23,8 @@ inline float Weight(int stars) {
 template <class DTO>
 void ReadUnlocks(std::vector<DTO>& entries, const std::string& prefix) {
     platform::Prefs& prefs = platform::Host::Current().prefs();
+    // Another game on the same file may unlock entries too: a save keeps both games' unlocks.
+    prefs.SetMerge(prefix + "*", platform::Prefs::Merge::Highest);
     for (DTO& e : entries) {
         if (e.unlocked) {
             e.freq = 0;

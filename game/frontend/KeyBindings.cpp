@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/input/Keys.h"
@@ -76,36 +77,39 @@ std::string KeyBindings::Describe(Action action) const {
 void KeyBindings::Load(const platform::Prefs& prefs) {
     ResetAll();
     if (!prefs.HasKey(PREF_KEY)) return;
-    nlohmann::json j = nlohmann::json::parse(prefs.GetString(PREF_KEY), nullptr, false);
-    if (!j.is_object()) {
-        platform::Log::Warning(
-            std::string("preference \"") + PREF_KEY +
-            "\" is not a JSON object of key lists: every key binding is back to its default");
+    // The file holds the object itself; older files hold its text as a string. Either reads
+    // here as the text. It may come from a replay too: parse it as any foreign JSON.
+    nlohmann::json j;
+    std::string why = platform::ParseJson(prefs.GetString(PREF_KEY), j);
+    if (why.empty() && !j.is_object()) why = "is not a JSON object of key lists";
+    if (!why.empty()) {
+        platform::Log::Warning(std::string("preference \"") + PREF_KEY + "\" " + why +
+                               ": every key binding is back to its default");
         return;
     }
     for (int a = 0; a < kActions; ++a) {
         Action action = static_cast<Action>(a);
         auto it = j.find(Name(action));
         if (it == j.end()) continue;
-        std::string why;
+        std::string problem;
         std::vector<int> keys;
         if (!it->is_array() || it->empty()) {
-            why = "is not a list of key names";
+            problem = "is not a list of key names";
         } else {
             for (const auto& name : *it) {
                 int key = name.is_string() ? platform::KeyFromName(name.get<std::string>()) : Key::Unknown;
                 if (key == Key::Unknown) {
-                    why = "names an unknown key " + name.dump();
+                    problem = "names an unknown key " + platform::Shown(name);
                     break;
                 }
                 keys.push_back(key);
             }
         }
-        if (why.empty()) {
+        if (problem.empty()) {
             Set(action, keys);
         } else {
-            platform::Log::Warning(std::string("key binding \"") + Name(action) + "\" " + why + ": using " +
-                                   NameList(Defaults(action)) + " for it");
+            platform::Log::Warning(std::string("key binding \"") + Name(action) + "\" " + problem +
+                                   ": using " + NameList(Defaults(action)) + " for it");
         }
     }
 }
@@ -117,7 +121,7 @@ void KeyBindings::Save(platform::Prefs& prefs) const {
         for (int k : keys_[a]) names.push_back(platform::KeyName(k));
         j[Name(static_cast<Action>(a))] = names;
     }
-    prefs.SetString(PREF_KEY, j.dump());
+    prefs.SetJson(PREF_KEY, j.dump());
 }
 
 }  // namespace game

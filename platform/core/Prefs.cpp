@@ -1,6 +1,7 @@
 #include "platform/core/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,10 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
+#include "platform/core/PrefsFile.h"
 
 namespace platform {
 
@@ -113,6 +117,68 @@ void RemoveStaleTemporaries(const fs::path& file) {
     }
 }
 
+// Holds an advisory lock on `<file>.lock` while alive, so that two games saving one file take
+// turns: each re-reads what the other wrote before writing its own. A lock that cannot be had
+// (a read-only folder) does not stop the save.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) {
+#ifndef __EMSCRIPTEN__  // one page, one game: the browser has nobody to take turns with
+        fs::path lock = file;
+        lock += ".lock";
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+#else
+        (void)file;
+#endif
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+using Value = Prefs::Value;
+
+const Value* Find(const std::map<std::string, Value, std::less<>>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+bool IsNumber(const Value& v) {
+    return !std::holds_alternative<std::string>(v);
+}
+
+double Number(const Value& v) {
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    return std::get<double>(v);
+}
+
+enum class From { Mine, Theirs, Neither };
+
+// Which value of one key a save keeps: this game's, the file's (another game saved it since
+// `base`, what this game last read or wrote), or none. Any of the three may be absent.
+From MergeOne(Prefs::Merge rule, const Value* mine, const Value* base, const Value* theirs) {
+    auto same = [](const Value* a, const Value* b) { return a == b || (a && b && *a == *b); };
+    auto present = [&] { return mine ? From::Mine : theirs ? From::Theirs : From::Neither; };
+    auto higher = [&] {
+        if (!mine || !theirs || !IsNumber(*mine) || !IsNumber(*theirs)) return present();
+        return Number(*theirs) > Number(*mine) ? From::Theirs : From::Mine;
+    };
+    // Checked first: this game may hold a stale value lower than the one it saved itself.
+    if (rule == Prefs::Merge::Highest) return higher();
+    if (same(theirs, base)) return mine ? From::Mine : From::Neither;
+    if (same(mine, base)) return theirs ? From::Theirs : From::Neither;
+    if (rule == Prefs::Merge::Counter) return higher();
+    return mine ? From::Mine : From::Neither;
+}
+
 }  // namespace
 
 Prefs::Prefs(fs::path file) : path_(std::move(file)) {
@@ -128,7 +194,13 @@ fs::path Prefs::UserDataDir() {
 
 fs::path Prefs::DefaultPath() {
     fs::path dir = UserDataDir();
-    return (dir.empty() ? fs::temp_directory_path() / "ticles" : dir) / "prefs.json";
+    if (dir.empty()) {
+        // The throwing form aborts start-up when TMPDIR names no folder.
+        std::error_code ec;
+        fs::path tmp = fs::temp_directory_path(ec);
+        dir = (ec ? fs::path("/tmp") : tmp) / "ticles";
+    }
+    return dir / "prefs.json";
 }
 
 void Prefs::Refuse(const std::string& why) {
@@ -143,88 +215,78 @@ void Prefs::Load() {
         if (std::string why = UnsafeFolder(dir); !why.empty()) return Refuse(why);
         RemoveStaleTemporaries(path_);
     }
-    if (::stat(path_.c_str(), &st) != 0) {
-        if (errno != ENOENT) Refuse("cannot be examined (" + Errno() + ")");
-        return;  // absent: defaults, and the first save creates it
+    BoundedRead file = ReadBoundedFile(path_, kMaxFileBytes);
+    switch (file.status) {
+        case BoundedRead::Status::Absent:
+            return;  // defaults, and the first save creates it
+        case BoundedRead::Status::NotRegular:
+        case BoundedRead::Status::Unreadable:
+            return Refuse(file.error);
+        case BoundedRead::Status::Ok:
+        case BoundedRead::Status::TooLarge:
+            break;
     }
-    if (!S_ISREG(st.st_mode)) return Refuse("is not a regular file");
-
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Refuse("cannot be read (" + Errno() + ")");
-    auto setAside = [&](const std::string& what) {
+    const bool cut = file.status == BoundedRead::Status::TooLarge;
+    const std::string name = "preference file " + path_.string();
+    PrefsText parsed = ParsePrefsText(file.text, cut);
+    if (!parsed.object || (parsed.values.empty() && !parsed.problems.empty())) {
         bool moved = false;
         std::string where = MoveAside(path_, moved);
-        Log::Warning("preference file " + path_.string() + " " + what + "; " + where +
-                     "; starting from defaults");
-    };
-    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        return setAside("is larger than 1 MB");
+        std::string what = cut ? file.error : !parsed.object ? "is not a JSON object" : "cannot be read";
+        if (parsed.object) what += " (" + parsed.problems.front() + ")";
+        Log::Warning(name + " " + what + "; " + where + "; starting from defaults");
+        return;
     }
-    std::string text;
-    char buf[16384];
-    bool readOk = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            readOk = n == 0;
-            break;
-        }
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > kMaxFileBytes) break;  // grew while we read it
+    values_ = std::move(parsed.values);
+    json_ = std::move(parsed.json);
+    base_ = values_;
+    if (parsed.problems.empty() && !cut) return;
+    // Keep the file as it was, then write what reads correctly so the next start is clean. A
+    // file too large to copy is moved aside whole instead.
+    std::string kept;
+    bool ok = false;
+    if (cut) {
+        kept = MoveAside(path_, ok);
+        parsed.problems.insert(parsed.problems.begin(),
+                               "it " + file.error + ": only the keys in its first 1 MB are read");
+    } else {
+        fs::path copy = KeepCopy(path_, file.text);
+        ok = !copy.empty();
+        kept = ok ? "the file as it was is kept as " + copy.string()
+                  : "no copy could be kept, the file is left as it is";
     }
-    ::close(fd);
-    if (!readOk) return Refuse("cannot be read (" + Errno() + ")");
-    if (text.size() > kMaxFileBytes) return setAside("is larger than 1 MB");
+    // A file of a million bad values would otherwise print a million lines.
+    constexpr size_t kMaxLines = 10;
+    for (size_t i = 0; i < parsed.problems.size() && i < kMaxLines; ++i)
+        Log::Warning(name + ": " + parsed.problems[i] + "; " + kept);
+    if (parsed.problems.size() > kMaxLines)
+        Log::Warning(name + ": " + std::to_string(parsed.problems.size() - kMaxLines) + " more problems; " +
+                     kept);
+    if (ok && PrepareFolder()) {
+        FileLock lock(path_);
+        if (WriteFile(values_, json_)) base_ = values_;
+    }
+}
 
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return setAside("is unreadable");
-
-    std::vector<std::string> problems;
-    for (auto& [k, v] : j.items()) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<unsigned long long>();
-            values_[k] = u > INT_MAX ? INT_MAX : static_cast<int>(u);
-            if (u > INT_MAX)
-                problems.push_back("\"" + k + "\" = " + v.dump() + " is out of range, read as " +
-                                   std::to_string(INT_MAX));
-        } else if (v.is_number_integer()) {
-            auto i = v.get<long long>();
-            int c = i > INT_MAX ? INT_MAX : i < INT_MIN ? INT_MIN : static_cast<int>(i);
-            values_[k] = c;
-            if (c != i)
-                problems.push_back("\"" + k + "\" = " + v.dump() + " is out of range, read as " +
-                                   std::to_string(c));
-        } else if (v.is_number_float() && std::isfinite(v.get<double>())) {
-            values_[k] = v.get<double>();
-        } else if (v.is_string()) {
-            values_[k] = v.get<std::string>();
-        } else {
-            std::string shown = v.dump();
-            if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-            problems.push_back("\"" + k + "\" = " + shown + " is neither a number nor text, dropped");
-        }
-    }
-    if (problems.empty()) return;
-    // Keep the file as it was, then write what reads correctly so the next start is clean.
-    fs::path copy = KeepCopy(path_, text);
-    std::string kept = copy.empty() ? "no copy could be kept, the file is left as it is"
-                                    : "the file as it was is kept as " + copy.string();
-    for (const std::string& p : problems)
-        Log::Warning("preference file " + path_.string() + ": " + p + "; " + kept);
-    if (!copy.empty()) WriteFile();
+void Prefs::WrongKind(std::string_view key, const Value& v, const char* wanted,
+                      const std::string& fallback) const {
+    if (!warned_.insert(std::string(key)).second) return;
+    nlohmann::json shown;
+    std::visit([&](const auto& x) { shown = x; }, v);
+    Log::Warning("preference " + Quoted(key) + " = " + Shown(shown) + " is not " + wanted + ": using " +
+                 fallback);
 }
 
 int Prefs::GetInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* v = std::get_if<int>(&it->second)) return *v;
+    WrongKind(key, it->second, "a whole number", std::to_string(fallback));
     return fallback;
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
-    values_[std::string(key)] = value;
+    Store(key, value);
 }
 
 float Prefs::GetFloat(std::string_view key, float fallback) const {
@@ -232,23 +294,37 @@ float Prefs::GetFloat(std::string_view key, float fallback) const {
     if (it == values_.end()) return fallback;
     if (auto* v = std::get_if<double>(&it->second)) return static_cast<float>(*v);
     if (auto* v = std::get_if<int>(&it->second)) return static_cast<float>(*v);
+    WrongKind(key, it->second, "a number", nlohmann::json(fallback).dump());
     return fallback;
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
     // Four decimals: the file then reads 0.8, not the float's 0.800000011920929.
-    if (std::isfinite(value)) values_[std::string(key)] = std::round(static_cast<double>(value) * 1e4) / 1e4;
+    if (std::isfinite(value)) Store(key, std::round(static_cast<double>(value) * 1e4) / 1e4);
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(fallback);
     if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    WrongKind(key, it->second, "text", Quoted(fallback));
     return std::string(fallback);
 }
 
 void Prefs::SetString(std::string_view key, std::string value) {
-    values_[std::string(key)] = std::move(value);
+    Store(key, std::move(value));
+}
+
+void Prefs::SetJson(std::string_view key, std::string json) {
+    Store(key, std::move(json));
+    json_.insert(std::string(key));
+}
+
+void Prefs::Store(std::string_view key, Value value) {
+    std::string k(key);
+    warned_.erase(k);
+    json_.erase(k);
+    values_[std::move(k)] = std::move(value);
 }
 
 bool Prefs::HasKey(std::string_view key) const {
@@ -257,11 +333,34 @@ bool Prefs::HasKey(std::string_view key) const {
 
 void Prefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it == values_.end()) return;
+    warned_.erase(it->first);
+    json_.erase(it->first);
+    values_.erase(it);
 }
 
 void Prefs::DeleteAll() {
     values_.clear();
+    json_.clear();
+    warned_.clear();
+}
+
+void Prefs::SetMerge(std::string_view pattern, Merge rule) {
+    for (auto& [p, r] : merge_)
+        if (p == pattern) {
+            r = rule;
+            return;
+        }
+    merge_.emplace_back(pattern, rule);
+}
+
+Prefs::Merge Prefs::RuleFor(std::string_view key) const {
+    for (const auto& [p, r] : merge_) {
+        bool prefix = !p.empty() && p.back() == '*';
+        if (prefix ? key.substr(0, p.size() - 1) == std::string_view(p).substr(0, p.size() - 1) : key == p)
+            return r;
+    }
+    return Merge::Own;
 }
 
 bool Prefs::Save() {
@@ -269,30 +368,46 @@ bool Prefs::Save() {
         ++saveCount_;
         return true;
     }
-    if (!WriteFile()) return false;
+    if (!PrepareFolder()) return false;
+    FileLock lock(path_);
+    // What another game saved since this one last read or wrote the file.
+    Values merged = values_;
+    std::set<std::string, std::less<>> json = json_;
+    BoundedRead file = ReadBoundedFile(path_, kMaxFileBytes);
+    PrefsText disk;
+    if (file.status == BoundedRead::Status::Ok) disk = ParsePrefsText(file.text);
+    if (disk.object) {
+        std::set<std::string, std::less<>> keys;
+        for (const Values* m : {&values_, &base_, &disk.values})
+            for (const auto& kv : *m) keys.insert(kv.first);
+        for (const std::string& k : keys) {
+            const Value* theirs = Find(disk.values, k);
+            switch (MergeOne(RuleFor(k), Find(values_, k), Find(base_, k), theirs)) {
+                case From::Mine:
+                    break;
+                case From::Theirs:
+                    merged[k] = *theirs;
+                    if (disk.json.count(k))
+                        json.insert(k);
+                    else
+                        json.erase(k);
+                    break;
+                case From::Neither:
+                    merged.erase(k);
+                    json.erase(k);
+                    break;
+            }
+        }
+    }
+    if (!WriteFile(merged, json)) return false;
+    values_ = std::move(merged);
+    json_ = std::move(json);
+    base_ = values_;
     ++saveCount_;
     return true;
 }
 
-bool Prefs::WriteFile() {
-    std::string text;
-    try {
-        nlohmann::json j = nlohmann::json::object();
-        for (auto& [k, v] : values_) {
-            if (auto* i = std::get_if<int>(&v)) {
-                j[k] = *i;
-            } else if (auto* d = std::get_if<double>(&v)) {
-                j[k] = *d;
-            } else {
-                j[k] = std::get<std::string>(v);
-            }
-        }
-        text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    } catch (const std::exception& e) {
-        Log::Error("cannot save preferences to " + path_.string() + ": " + e.what());
-        return false;
-    }
-
+bool Prefs::PrepareFolder() {
     std::error_code ec;
     fs::path dir = path_.parent_path();
     if (!dir.empty() && !fs::exists(dir, ec)) {
@@ -303,6 +418,18 @@ bool Prefs::WriteFile() {
         Refuse(why);
         return false;
     }
+    return true;
+}
+
+bool Prefs::WriteFile(const Values& values, const std::set<std::string, std::less<>>& json) {
+    std::string text;
+    try {
+        text = WritePrefsText(values, json);
+    } catch (const std::exception& e) {
+        Log::Error("cannot save preferences to " + path_.string() + ": " + e.what());
+        return false;
+    }
+    fs::path dir = path_.parent_path();
     std::string tmp =
         (dir.empty() ? fs::path(".") : dir).string() + "/" + path_.filename().string() + ".tmp-XXXXXX";
     // mkostemp creates the name exclusively: a link planted there makes it try another name,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -20,10 +21,34 @@ bool Image::SavePng(const std::string& file) const {
         Log::Error("cannot write " + file + ": " + SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, file.c_str());
+    // Encoded in memory, then written with every write checked: SDL_image's own file output
+    // does not report a full disk.
+    std::string png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (sink) {
+        sink->type = SDL_RWOPS_UNKNOWN;
+        sink->hidden.unknown.data1 = &png;
+        sink->size = [](SDL_RWops*) -> Sint64 { return -1; };
+        sink->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+        sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        sink->write = [](SDL_RWops* rw, const void* p, size_t size, size_t n) -> size_t {
+            static_cast<std::string*>(rw->hidden.unknown.data1)
+                ->append(static_cast<const char*>(p), size * n);
+            return n;
+        };
+        sink->close = [](SDL_RWops* rw) -> int {
+            SDL_FreeRW(rw);
+            return 0;
+        };
+    }
+    int rc = sink ? IMG_SavePNG_RW(s, sink, 1) : -1;
     SDL_FreeSurface(s);
     if (rc != 0) {
         Log::Error("cannot write the screenshot " + file + ": " + IMG_GetError());
+        return false;
+    }
+    if (std::string why = WriteWholeFile(file, png); !why.empty()) {
+        Log::Error("cannot write the screenshot " + file + ": " + why);
         return false;
     }
     return true;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -130,9 +134,10 @@ TEST(App, SameSeedAndTouchesGiveTheSameRunAtAnyDisplayRate) {
     for (const char* fps : {"60", "30", "144"}) {
         fs::path trace = TempFile(std::string("t") + fps + ".jsonl");
         fs::path dump = TempFile(std::string("s") + fps + ".json");
-        app::ParseResult r = Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames",
-                                    "400", "--fps", fps, "--click", "btnPortadaPlay@31", "--touch-at", "61,90,201",
-                                    "--trace", trace.string(), "--dump-state", dump.string()});
+        app::ParseResult r =
+            Parse({"--headless", "--quiet", "--no-prefs", "--ads", "off", "--seed", "3", "--frames", "400",
+                   "--fps", fps, "--click", "btnPortadaPlay@31", "--touch-at", "61,90,201", "--trace",
+                   trace.string(), "--dump-state", dump.string()});
         ASSERT_TRUE(r.options);
         ASSERT_EQ(app::Run(*r.options), 0);
         traces.push_back(Slurp(trace));
@@ -164,8 +169,8 @@ TEST(App, TheBotPlaysTheSameAtAnyDisplayRate) {
     std::vector<std::string> traces;
     for (const char* fps : {"60", "30", "144"}) {
         fs::path trace = TempFile(std::string("bot") + fps + ".jsonl");
-        app::ParseResult r = Parse({"--headless", "--quiet", "--autoplay", "--ads", "off", "--seed", "7", "--frames",
-                                    "1500", "--fps", fps, "--trace", trace.string()});
+        app::ParseResult r = Parse({"--headless", "--quiet", "--autoplay", "--ads", "off", "--seed", "7",
+                                    "--frames", "1500", "--fps", fps, "--trace", trace.string()});
         ASSERT_TRUE(r.options);
         ASSERT_EQ(app::Run(*r.options), 0);
         traces.push_back(Slurp(trace));
@@ -291,6 +296,41 @@ TEST(App, AnOutputThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// A full disk: every write of an output and its close are checked. /dev/full refuses the first
+// write; a file size limit (a disk with a few kilobytes left) lets the first ones through.
+TEST(App, AnOutputOnAFullDiskFailsTheRunInOneLine) {
+    for (const char* option : {"--screenshot", "--audio-out"}) {
+        for (bool limited : {false, true}) {
+            SCOPED_TRACE(std::string(option) + (limited ? " with 16 kB left" : " to /dev/full"));
+            fs::path out = limited ? TempFile("full-disk.out") : fs::path("/dev/full"),
+                     log = TempFile("full-disk.log");
+            if (limited) fs::remove(out);  // never the device
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                if (limited) {
+                    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+                    rlimit lim{16 << 10, 16 << 10};
+                    ::setrlimit(RLIMIT_FSIZE, &lim);
+                }
+                std::string err;
+                int rc = RunArgs(
+                    {"--headless", "--quiet", "--no-prefs", "--frames", "60", option, out.string()}, &err);
+                { std::ofstream(log) << err; }
+                ::_exit(rc);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            std::string err = Slurp(log);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+            EXPECT_EQ(CountLines(err), 1) << err;
+            EXPECT_NE(err.find(limited ? "File too large" : "No space left"), std::string::npos) << err;
+            fs::remove(log);
+            if (limited) fs::remove(out);
+        }
+    }
+}
+
 // A scripted click reaches only a control that is on screen, as a pointer's would; one that
 // finds none is one line in the log and the trace, and nothing else.
 TEST(App, ScriptedClicksReachOnlyVisibleControls) {
@@ -308,9 +348,9 @@ TEST(App, ScriptedClicksReachOnlyVisibleControls) {
         fs::path prefs = TempFile("click-prefs.json"), trace = TempFile("click.jsonl"),
                  dump = TempFile("click.json");
         std::ofstream(prefs) << R"({"lives": 2})";
-        std::vector<std::string> args = {"--headless", "--prefs",      prefs.string(), "--frames",   "200",
-                                         "--trace",    trace.string(), "--dump-state", dump.string(),
-                                         "--ads",      "off"};  // no app-open ad over the touches
+        std::vector<std::string> args = {"--headless",  "--prefs", prefs.string(), "--frames",
+                                         "200",         "--trace", trace.string(), "--dump-state",
+                                         dump.string(), "--ads",   "off"};  // no app-open ad over the touches
         args.insert(args.end(), c.script.begin(), c.script.end());
         std::string err;
         ASSERT_EQ(RunArgs(args, &err), 0) << err;

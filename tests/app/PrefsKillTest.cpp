@@ -1,7 +1,7 @@
-// The game killed at random moments, again and again, against one preference file: the file
-// must always parse, keep what it held, and best must never go down. One game at a time: two
-// games at once each write the best they know, and the last to save wins (the store keeps no
-// merge rule), so only a lone game can promise that best never goes down.
+// The game killed at random moments, again and again, two games at a time against one
+// preference file: the file must always parse, keep what it held, and best must never go down,
+// though each game writes the best it knows (a save merges the other's under a lock, and a
+// game killed holding the lock drops it).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kRuns = 200;
-constexpr int kAtOnce = 1;
+constexpr int kAtOnce = 2;
 constexpr double kTimeCap = 60;  // seconds; a slow machine runs fewer games rather than longer
 
 // A short run that reaches game over (and its save) on its own: play, a few jumps, then the

@@ -150,6 +150,32 @@ TEST(Video, TheFrameStreamEndsWithTheScreenshotFrame) {
     fs::remove(png);
 }
 
+// The partial file is created afresh: a link planted under its name is removed, never written
+// through, and so is the leftover of an export that was killed.
+TEST(Video, ThePartialFileNeverFollowsAPlantedLink) {
+    fs::path video = Temp("planted.webm"), part = video.string() + ".part", victim = Temp("victim");
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a leftover");
+        std::ofstream(victim) << "precious";
+        fs::remove(part);
+        if (link)
+            fs::create_symlink(victim, part);
+        else
+            std::ofstream(part) << "half a video";
+        std::string err;
+        ASSERT_EQ(RunArgs({"--headless", "--no-prefs", "--quiet", "--frames", "2", "--video", video.string()},
+                          &err),
+                  0)
+            << err;
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+        EXPECT_GT(fs::file_size(video), 1000u);
+        fs::remove(video);
+    }
+    fs::remove(victim);
+}
+
 TEST(Video, AnUnwritablePathIsOneLineAndLeavesNoFile) {
     fs::path dir = Temp("missing-dir");
     for (const std::vector<std::string>& output :

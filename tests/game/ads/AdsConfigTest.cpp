@@ -1,9 +1,11 @@
 // The ads configuration: the scene's values, "ads.json" over them, and what a bad file does.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "game/ads/AdsControlSO.h"
 #include "game/ads/AdsDataSO.h"
@@ -61,6 +63,61 @@ TEST(AdsConfig, AFileOverridesTheSceneAndABadOneChangesNothing) {
     scene::LoadAdsOverrides(d, file);  // no file: nothing to say
     EXPECT_TRUE(warnings.empty() || warnings.size() == 1);
     platform::Log::SetCapture(nullptr);
+}
+
+// ads.json is read as the preference file is: a regular file of at most 1 MB, opened without
+// waiting, parsed to a bounded depth; anything else is one short line and the scene's values.
+TEST(AdsConfig, AHostileFileIsOneShortLineAndChangesNothing) {
+    fs::path dir = fs::temp_directory_path() / ("ticles-ads-hostile-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is not a regular file"},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"300 MB",
+         [](const fs::path& f) {
+             std::ofstream(f) << "{";
+             fs::resize_file(f, 300u << 20);  // sparse: costs no disk
+         },
+         "is larger than 1 MB"},
+        {"nested 50,000 deep",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"_enableBanner": )" << std::string(50000, '[') << std::string(50000, ']')
+                              << "}";
+         },
+         "is nested deeper than 64 levels"},
+        {"a huge unknown name",
+         [](const fs::path& f) { std::ofstream(f) << "{\"" << std::string(500000, 'k') << "\": 1}"; },
+         "unknown setting"},
+        {"a huge bad value",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"_enableBanner": ")" << std::string(500000, 'v') << "\"}";
+         },
+         "must be true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path file = dir / c.what;
+        c.make(file);
+        std::vector<std::string> warnings;
+        platform::Log::SetCapture([&](platform::LogLevel l, std::string_view m) {
+            if (l >= platform::LogLevel::Warning) warnings.emplace_back(m);
+        });
+        game::AdsDataSO d;
+        scene::LoadAdsOverrides(d, file);
+        platform::Log::SetCapture(nullptr);
+        EXPECT_TRUE(d.BannerEnabled());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+        EXPECT_LT(warnings[0].size(), 400u);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(AdsConfig, PolicyLinkAndControlAsset) {

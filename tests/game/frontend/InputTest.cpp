@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "game/frontend/KeyBindings.h"
 #include "game/frontend/VerticalImageSlider.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/input/Keys.h"
 #include "platform/ui/Button.h"
@@ -244,6 +247,8 @@ TEST(KeyBindingsFile, UnreadableBindingsFallBackToDefaultsOneActionAtATime) {
         const char* warning;  // part of the one warning expected, or "" for none
     };
     const std::vector<int> J = KeyBindings::Defaults(Action::Jump), P = KeyBindings::Defaults(Action::Pause);
+    const std::string deep = R"({"jump":)" + std::string(50000, '[') + std::string(50000, ']') + "}";
+    const std::string longName = R"({"jump":[")" + std::string(100000, 'G') + R"("],"pause":["Q"]})";
     const Case cases[] = {
         {R"({"jump":["Space","Gronk"],"pause":["Q"]})",
          J,
@@ -253,9 +258,12 @@ TEST(KeyBindingsFile, UnreadableBindingsFallBackToDefaultsOneActionAtATime) {
         {R"({"jump":"Space"})", J, P, "key binding \"jump\" is not a list"},
         {"not json", J, P, "every key binding is back to its default"},
         {R"({"pause":["q"],"later":["X"]})", J, {'q'}, ""},
+        // A replay carries the player's text as it was: nested without end, or huge.
+        {deep.c_str(), J, P, "is nested deeper than 64 levels"},
+        {longName.c_str(), J, {'q'}, "names an unknown key \"GGGGGGGG"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(platform::Excerpt(c.stored));
         std::vector<std::string> warnings;
         platform::Log::SetCapture([&](platform::LogLevel level, std::string_view line) {
             if (level == platform::LogLevel::Warning) warnings.emplace_back(line);
@@ -273,7 +281,48 @@ TEST(KeyBindingsFile, UnreadableBindingsFallBackToDefaultsOneActionAtATime) {
         } else {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+            EXPECT_LT(warnings[0].size(), 300u);
         }
+    }
+}
+
+// The file holds the bindings as the object itself (older files: its text in a string); both
+// read, neither is taken for damage, and a save writes the object.
+TEST(KeyBindingsFile, TheObjectFormAndTheOlderStringFormBothRead) {
+    const std::string object = R"({"key_bindings": {"jump": ["W"], "pause": ["Q"], "mute": ["M"]}})";
+    const std::string text = R"({"key_bindings": "{\"jump\": [\"W\"], \"pause\": [\"Q\"]}"})";
+    for (const std::string& stored : {object, text}) {
+        SCOPED_TRACE(stored);
+        auto dir =
+            std::filesystem::temp_directory_path() / ("ticles-keys-form-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        auto file = dir / "prefs.json";
+        std::ofstream(file) << stored;
+        std::vector<std::string> warnings;
+        platform::Log::SetCapture([&](platform::LogLevel level, std::string_view line) {
+            if (level >= platform::LogLevel::Warning) warnings.emplace_back(line);
+        });
+        {
+            platform::Prefs prefs(file);
+            KeyBindings keys;
+            keys.Load(prefs);
+            EXPECT_EQ(keys.Keys(Action::Jump), std::vector<int>{'w'});
+            EXPECT_EQ(keys.Keys(Action::Pause), std::vector<int>{'q'});
+            keys.Save(prefs);
+            ASSERT_TRUE(prefs.Save());
+        }
+        platform::Log::SetCapture(nullptr);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        std::ifstream in(file);
+        nlohmann::json saved = nlohmann::json::parse(in);
+        EXPECT_TRUE(saved["key_bindings"].is_object()) << saved.dump();
+        EXPECT_EQ(saved["key_bindings"]["jump"], nlohmann::json::array({"W"}));
+        int others = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir))
+            others += e.path().filename() != "prefs.json" && e.path().extension() != ".lock";
+        EXPECT_EQ(others, 0) << "no copy set aside";
+        std::filesystem::remove_all(dir);
     }
 }
 

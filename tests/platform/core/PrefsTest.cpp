@@ -8,10 +8,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
 namespace fs = std::filesystem;
+using platform::Excerpt;
 
 namespace {
 struct TempDir {
@@ -42,6 +44,13 @@ std::vector<std::string> LinesOf(platform::LogLevel level, F&& f) {
     return lines;
 }
 
+// The folder's entries other than the lock file that saves take turns on.
+long Entries(const fs::path& dir) {
+    long n = 0;
+    for (auto& e : fs::directory_iterator(dir)) n += e.path().extension() != ".lock";
+    return n;
+}
+
 std::vector<fs::path> KeptCopies(const fs::path& dir) {
     std::vector<fs::path> kept;
     for (auto& e : fs::directory_iterator(dir))
@@ -68,7 +77,7 @@ TEST(Prefs, ValuesRoundTripThroughTheFile) {
     // The folder it made is private to the user, and no temporary file is left behind.
     auto perms = fs::status(file.parent_path()).permissions();
     EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
-    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(Entries(file.parent_path()), 1);
 }
 
 TEST(Prefs, UnsavedChangesNeverReachTheFile) {
@@ -221,42 +230,106 @@ TEST(Prefs, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(KeptCopies(dir.path).empty());
 }
 
-// One value of the wrong kind costs that key only; the file as it was is kept once, and the
-// cleaned file is written back so the next start reads cleanly.
+// One value that does not parse, or of the wrong kind, costs that key only, wherever it is in
+// the file; the file as it was is kept once, and the cleaned file is written back so the next
+// start reads cleanly. No line quotes more than a little of what it refuses.
 TEST(Prefs, AnUnexpectedValueCostsOnlyItsOwnKey) {
     struct Case {
-        const char* text;
+        std::string text;
         int best, lives;
         bool hasX;
     };
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::string longText = std::string(5000, 'q');
     const Case cases[] = {
         {R"({"x": true, "best": 7, "lives": 2, "selectedSong": "a"})", 7, 2, false},
         {R"({"best": null, "lives": 2, "selectedSong": "a"})", 0, 2, false},
-        {R"({"best": 7, "lives": [2], "selectedSong": "a"})", 7, 0, false},
         {R"({"best": 99999999999, "lives": 2, "selectedSong": "a"})", INT_MAX, 2, false},
         {R"({"best": 7, "lives": -99999999999, "selectedSong": "a"})", 7, INT_MIN, false},
-        {R"({"best": 7, "lives": 2, "x": {"deep": [1]}, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "x": NaN, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "x": 1e400, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "x": -Infinity, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "x": [1, 2}, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "x": , "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "x": ")" + longText + "\xff" + R"(", "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "x": )" + deep + R"(, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, ")" + longText + R"(" 3, "lives": 2, "selectedSong": "a"})", 7, 2, false},
+        {R"({"best": 7, "lives": 2, "selectedSong": "a"} trailing)", 7, 2, false},
+        {R"({"best": 7, "lives": 2, "selectedSong": "a")", 7, 2, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Excerpt(c.text));
         TempDir dir;
         fs::path file = dir.path / "prefs.json";
-        std::ofstream(file) << c.text;
+        std::ofstream(file, std::ios::binary) << c.text;
         std::unique_ptr<platform::Prefs> p;
         auto warnings =
             LinesOf(platform::LogLevel::Warning, [&] { p = std::make_unique<platform::Prefs>(file); });
-        EXPECT_EQ(warnings.size(), 1u) << c.text;
-        EXPECT_EQ(p->GetInt("best"), c.best) << c.text;
-        EXPECT_EQ(p->GetInt("lives"), c.lives) << c.text;
-        EXPECT_EQ(p->GetString("selectedSong"), "a") << c.text;
-        EXPECT_EQ(p->HasKey("x"), c.hasX) << c.text;
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_LT(warnings[0].size(), 400u) << warnings[0];
+        EXPECT_EQ(p->GetInt("best"), c.best);
+        EXPECT_EQ(p->GetInt("lives"), c.lives);
+        EXPECT_EQ(p->GetString("selectedSong"), "a");
+        EXPECT_EQ(p->HasKey("x"), c.hasX);
         auto kept = KeptCopies(dir.path);
-        ASSERT_EQ(kept.size(), 1u) << c.text;
+        ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(Slurp(kept[0]), c.text);
         auto again = LinesOf(platform::LogLevel::Warning,
                              [&] { EXPECT_EQ(platform::Prefs(file).GetInt("best"), c.best); });
-        EXPECT_TRUE(again.empty()) << c.text;
+        EXPECT_TRUE(again.empty());
         EXPECT_EQ(KeptCopies(dir.path).size(), 1u);
     }
+}
+
+// Objects and lists (the key bindings) are kept as their JSON text, and go back to the file as
+// JSON, not as a quoted string.
+TEST(Prefs, ObjectsAndListsAreKeptAsJson) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    std::ofstream(file) << R"({"key_bindings": {"jump": ["W", "Up"]}, "lives": [2], "best": 3})";
+    auto warnings = LinesOf(platform::LogLevel::Warning, [&] {
+        platform::Prefs p(file);
+        EXPECT_EQ(p.GetString("key_bindings"), R"({"jump":["W","Up"]})");
+        EXPECT_EQ(p.GetInt("best"), 3);
+        EXPECT_TRUE(p.Save());
+        p.SetJson("mine", R"({"a":[1]})");
+        EXPECT_TRUE(p.Save());
+    });
+    EXPECT_TRUE(warnings.empty());
+    nlohmann::json back = nlohmann::json::parse(Slurp(file));
+    EXPECT_EQ(back["key_bindings"], nlohmann::json::parse(R"({"jump": ["W", "Up"]})"));
+    EXPECT_EQ(back["lives"], nlohmann::json::array({2}));
+    EXPECT_EQ(back["mine"]["a"][0], 1);
+}
+
+// A value of another kind than the game reads reads as the default, with one line per key
+// however often it is read, and a line again after the key is stored and damaged anew.
+TEST(Prefs, AValueOfTheWrongKindIsReportedOnceWhenRead) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    std::ofstream(file) << R"({"music_volume": "loud", "audio_offset_ms": 12.5, "big": 1e308,
+                             "fullscreen": "yes", "reduce_flashing": 0.5, "best": 1e308, "song": 4})";
+    platform::Prefs p(file);
+    auto warnings = LinesOf(platform::LogLevel::Warning, [&] {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(p.GetFloat("music_volume", 1), 1);
+            EXPECT_EQ(p.GetInt("audio_offset_ms", 0), 0);
+            EXPECT_EQ(p.GetInt("big", 0), 0);
+            EXPECT_EQ(p.GetInt("fullscreen", 0), 0);
+            EXPECT_EQ(p.GetInt("reduce_flashing", 1), 1);
+            EXPECT_EQ(p.GetInt("best", 0), 0);
+            EXPECT_EQ(p.GetString("song", "default"), "default");
+        }
+    });
+    ASSERT_EQ(warnings.size(), 7u);
+    EXPECT_NE(warnings[0].find("\"music_volume\" = \"loud\" is not a number: using 1"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("\"audio_offset_ms\" = 12.5 is not a whole number: using 0"),
+              std::string::npos)
+        << warnings[1];
+    p.SetInt("best", 4);
+    EXPECT_EQ(p.GetInt("best"), 4);
+    EXPECT_TRUE(LinesOf(platform::LogLevel::Warning, [&] { p.GetInt("best"); }).empty());
 }
 
 // Decimals (the player's volumes) are values of their own kind: kept, read back, and not whole
@@ -273,7 +346,8 @@ TEST(Prefs, DecimalsRoundTripAndAreNotWholeNumbers) {
         p.SetFloat("music_volume", 0.8f);
         ASSERT_TRUE(p.Save());
     });
-    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(warnings.size(), 1u);  // best read as a whole number
+    EXPECT_NE(warnings[0].find("\"best\" = 7.0 is not a whole number"), std::string::npos) << warnings[0];
     EXPECT_NE(Slurp(file).find("\"music_volume\": 0.8"), std::string::npos) << Slurp(file);
     EXPECT_FLOAT_EQ(platform::Prefs(file).GetFloat("music_volume"), 0.8f);
 }
@@ -294,19 +368,37 @@ TEST(Prefs, KeptCopiesAreNeverOverwritten) {
     EXPECT_EQ(kept, (std::vector<std::string>{"{first", "{second", "{third"}));
 }
 
-TEST(Prefs, AFileOverOneMegabyteIsSetAside) {
-    TempDir dir;
-    fs::path file = dir.path / "prefs.json";
-    std::ofstream(file) << R"({"best": 5, "pad": ")" << std::string(platform::Prefs::kMaxFileBytes, 'x')
-                        << "\"}";
-    std::unique_ptr<platform::Prefs> p;
-    auto warnings =
-        LinesOf(platform::LogLevel::Warning, [&] { p = std::make_unique<platform::Prefs>(file); });
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("larger than 1 MB"), std::string::npos) << warnings[0];
-    EXPECT_EQ(p->GetInt("best"), 0);
-    EXPECT_EQ(KeptCopies(dir.path).size(), 1u);
-    EXPECT_FALSE(fs::exists(file));
+// Only the first megabyte is read: the keys in it are kept, the file is moved aside whole and a
+// clean one written. A file of nothing but one huge value starts from defaults.
+TEST(Prefs, AFileOverOneMegabyteKeepsTheKeysOfItsFirstMegabyte) {
+    const std::string pad(platform::Prefs::kMaxFileBytes, 'x');
+    struct Case {
+        std::string text;
+        int best;
+        size_t lines;
+    };
+    const Case cases[] = {{R"({"best": 5, "selectedSong": "a", "pad": ")" + pad + R"(", "lives": 2})", 5, 2},
+                          {R"({"pad": ")" + pad + R"(", "best": 5})", 0, 1}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::path file = dir.path / "prefs.json";
+        std::ofstream(file) << c.text;
+        std::unique_ptr<platform::Prefs> p;
+        auto warnings =
+            LinesOf(platform::LogLevel::Warning, [&] { p = std::make_unique<platform::Prefs>(file); });
+        ASSERT_EQ(warnings.size(), c.lines);
+        EXPECT_NE(warnings[0].find("larger than 1 MB"), std::string::npos) << warnings[0];
+        for (const std::string& w : warnings) EXPECT_LT(w.size(), 400u);
+        EXPECT_EQ(p->GetInt("best"), c.best);
+        EXPECT_FALSE(p->HasKey("pad"));
+        auto kept = KeptCopies(dir.path);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(fs::file_size(kept[0]), c.text.size());
+        EXPECT_EQ(fs::exists(file), c.best != 0);
+        if (c.best) {
+            EXPECT_EQ(platform::Prefs(file).GetString("selectedSong"), "a");
+        }
+    }
 }
 
 TEST(Prefs, TextThatIsNotUtf8IsSavedWithReplacements) {
@@ -374,9 +466,10 @@ TEST(Prefs, TwoGamesSavingOneFileAtOnce) {
     EXPECT_GT(reads, 0);
     EXPECT_EQ(broken, 0) << "of " << reads << " reads";
     platform::Prefs last(file);
-    EXPECT_TRUE(last.GetInt("game0") == kSaves || last.GetInt("game1") == kSaves);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()),
-              1);  // no temporaries left
+    // Each save re-read the other game's under the lock: neither game's last value was lost.
+    EXPECT_EQ(last.GetInt("game0"), kSaves);
+    EXPECT_EQ(last.GetInt("game1"), kSaves);
+    EXPECT_EQ(Entries(dir.path), 1);  // no temporaries left
 }
 
 // A game killed in the middle of a save leaves its temporary; the next start clears those that
@@ -392,4 +485,112 @@ TEST(Prefs, TemporariesLeftByAKilledSaveAreClearedLater) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(fresh));  // may be a save of another game right now
     EXPECT_TRUE(fs::exists(other));
+}
+
+// Two games on one file, each saving what it holds: a save merges what the other saved since.
+TEST(Prefs, ASaveMergesWhatAnotherGameSavedMeanwhile) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    std::ofstream(file)
+        << R"({"best": 5, "lives": 3, "coins": 10, "music_volume": 1.0, "selectedSong": "a"})";
+    auto open = [&] {
+        auto p = std::make_unique<platform::Prefs>(file);
+        p->SetMerge("best", platform::Prefs::Merge::Highest);
+        p->SetMerge("ul-song-*", platform::Prefs::Merge::Highest);
+        p->SetMerge("lives", platform::Prefs::Merge::Counter);
+        p->SetMerge("coins", platform::Prefs::Merge::Counter);
+        return p;
+    };
+    auto a = open(), b = open();
+    a->SetInt("best", 10);
+    a->SetInt("ul-song-x", 1);
+    a->SetFloat("music_volume", 0.3f);
+    a->SetInt("lives", 2);  // spent one
+    a->SetInt("coins", 4);  // spent some
+    ASSERT_TRUE(a->Save());
+    b->SetInt("best", 7);  // its own best, lower than the other game's
+    b->SetInt("ul-song-y", 1);
+    b->SetString("selectedSong", "b");
+    b->SetInt("coins", 12);  // earned some
+    ASSERT_TRUE(b->Save());
+    platform::Prefs file1(file);
+    EXPECT_EQ(file1.GetInt("best"), 10);
+    EXPECT_EQ(file1.GetInt("ul-song-x"), 1);
+    EXPECT_EQ(file1.GetInt("ul-song-y"), 1);
+    EXPECT_FLOAT_EQ(file1.GetFloat("music_volume"), 0.3f);  // b never changed it
+    EXPECT_EQ(file1.GetString("selectedSong"), "b");
+    EXPECT_EQ(file1.GetInt("lives"), 2);   // only a changed it
+    EXPECT_EQ(file1.GetInt("coins"), 12);  // both did: the larger
+    // The saving game now holds what it wrote; a stale lower best it sets later is no loss.
+    EXPECT_EQ(b->GetInt("best"), 10);
+    a->SetInt("best", 8);
+    ASSERT_TRUE(a->Save());
+    EXPECT_EQ(platform::Prefs(file).GetInt("best"), 10);
+    // A lone game's own spending is kept.
+    a->SetInt("lives", 1);
+    ASSERT_TRUE(a->Save());
+    EXPECT_EQ(platform::Prefs(file).GetInt("lives"), 1);
+}
+
+// Two processes taking turns to save, each with the best it knows, which is often behind the
+// other's: the file's best never goes down, and every unlock of either is kept.
+TEST(Prefs, TwoGamesSavingInTurnNeverLowerTheBest) {
+    TempDir dir;
+    fs::path file = dir.path / "prefs.json";
+    constexpr int kRounds = 40;
+    int go[2][2], done[2][2];
+    std::vector<pid_t> games;
+    for (int g = 0; g < 2; ++g) {
+        ASSERT_EQ(::pipe(go[g]), 0);
+        ASSERT_EQ(::pipe(done[g]), 0);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            platform::Prefs p(file);
+            p.SetMerge("best", platform::Prefs::Merge::Highest);
+            p.SetMerge("ul-*", platform::Prefs::Merge::Highest);
+            int best = p.GetInt("best");  // as the game keeps it: read once, raised by its own runs
+            char c;
+            for (int r = 0; r < kRounds && ::read(go[g][0], &c, 1) == 1; ++r) {
+                int score = (r * 7 + g * 13) % 50 + r;
+                if (score > best) {
+                    best = score;
+                    p.SetInt("best", best);
+                }
+                p.SetInt("ul-" + std::to_string(g) + "-" + std::to_string(r), 1);
+                c = p.Save() ? 1 : 0;
+                if (::write(done[g][1], &c, 1) != 1) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        games.push_back(pid);
+    }
+    int highest = 0, wentDown = 0, failed = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        for (int g = 0; g < 2; ++g) {
+            char c = 1;
+            ASSERT_EQ(::write(go[g][1], &c, 1), 1);
+            ASSERT_EQ(::read(done[g][0], &c, 1), 1);
+            failed += c == 0;
+            platform::Prefs now(file);
+            int best = now.GetInt("best");
+            wentDown += best < highest;
+            highest = std::max(highest, best);
+            for (int h = 0; h <= r; ++h)
+                for (int k = 0; k < 2; ++k)
+                    if (k <= g || h < r) {
+                        EXPECT_EQ(now.GetInt("ul-" + std::to_string(k) + "-" + std::to_string(h)), 1);
+                    }
+        }
+    }
+    for (pid_t pid : games) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(wentDown, 0);
+    int expected = 0;
+    for (int r = 0; r < kRounds; ++r)
+        for (int g = 0; g < 2; ++g) expected = std::max(expected, (r * 7 + g * 13) % 50 + r);
+    EXPECT_EQ(highest, expected);
 }
