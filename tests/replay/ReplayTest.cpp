@@ -102,22 +102,29 @@ TEST_F(ReplayTest, RunWithContinuePlaysBackToTheSameTrace) {
     ASSERT_NE(recorded.find(R"("from":"Offer","to":"Waiting")"), std::string::npos);
     ASSERT_NE(recorded.find(R"("event":"game_over")"), std::string::npos);
 
+    // The recording is the run: from the session's start to the run's game over, the continue
+    // included, and the time on the game-over screen after it left out.
+    replay::Replay rec;
+    ASSERT_EQ(replay::LoadReplay(dir_ / "rec.json", rec), "");
+    ASSERT_GT(rec.ticks, 1260);
+    ASSERT_LT(rec.ticks, 1500);
+    EXPECT_EQ(rec.firstTouch, 120);
+    EXPECT_EQ(rec.length, rec.ticks - 120);
+    EXPECT_GT(rec.distance, 0);
     ASSERT_EQ(RunArgs({"--headless", "--replay", (dir_ / "rec.json").string(), "--trace",
                        (dir_ / "play.jsonl").string()}),
               0);
-    EXPECT_EQ(Slurp(dir_ / "play.jsonl"), recorded);
+    EXPECT_EQ(Slurp(dir_ / "play.jsonl"), TraceUpTo(recorded, rec.ticks - 1));
 
-    // The run's own file in the replay folder beside the preferences ends at its game over
-    // and plays back to the same trace up to there. The preferences it starts from are the
-    // ones before the run (two lives), not the ones after it.
+    // The run's own file in the replay folder beside the preferences is the same run. The
+    // preferences it starts from are the ones before the run (two lives), not after it.
     std::vector<fs::path> runs = Files(dir_ / "replays");
     ASSERT_EQ(runs.size(), 1u);
     replay::Replay run;
     ASSERT_EQ(replay::LoadReplay(runs[0], run), "");
     EXPECT_EQ(run.prefs["lives"], 2);
     EXPECT_EQ(nlohmann::json::parse(Slurp(dir_ / "prefs.json"))["lives"], 1);
-    ASSERT_GT(run.ticks, 1260);
-    ASSERT_LT(run.ticks, 1500);
+    EXPECT_EQ(run.ticks, rec.ticks);
     ASSERT_EQ(RunArgs({"--headless", "--replay", runs[0].string(), "--trace", (dir_ / "run.jsonl").string()}),
               0);
     EXPECT_EQ(Slurp(dir_ / "run.jsonl"), TraceUpTo(recorded, run.ticks - 1));
@@ -198,36 +205,39 @@ replay::Replay Scored(int score, long long writtenAt) {
     r.score = score;
     r.writtenAt = writtenAt;
     r.ticks = 10;
+    r.length = 10;
     return r;
 }
 
-TEST(ReplayStore, KeepsTheTenBestAndTheLastAndSkipsBrokenFiles) {
+TEST(ReplayStore, KeepsTheTenBestAndTheLastAndListsBrokenFiles) {
     fs::path dir = fs::temp_directory_path() / ("ticles-store-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     replay::ReplayStore store(dir);
-    // A broken replay of the store's own name, and a file that is not the store's.
-    Write(dir / "run-1-1-0.json", "{\"format\": 1, \"seed\"");
+    // A broken replay of the store's own name, another version's, and a file that is not the
+    // store's.
+    Write(dir / "run-1-1-0.json", "{\"format\": 2, \"seed\"");
+    replay::Replay other = Scored(50, 1);
+    other.game = "0.0-other";
+    ASSERT_TRUE(replay::SaveReplay(dir / "run-1-1-1.json", other));
     Write(dir / "notes.txt", "mine");
     // Scores 0..13 written in a shuffled order; the last written has a low score.
     const int scores[] = {5, 12, 0, 9, 13, 3, 7, 11, 1, 10, 6, 8, 4, 2};
     long long t = 1000;
-    for (int s : scores) {
-        testing::internal::CaptureStderr();
-        ASSERT_TRUE(store.Save(store.NewFile(), Scored(s, ++t)));
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Lines(err), 1) << err;  // the broken file, once per look at the folder
-        EXPECT_NE(err.find("run-1-1-0.json"), std::string::npos) << err;
-    }
-    testing::internal::CaptureStderr();
+    for (int s : scores) ASSERT_TRUE(store.Save(store.NewFile(), Scored(s, ++t)));
     std::vector<replay::ReplayStore::Entry> kept = store.List();
-    testing::internal::GetCapturedStderr();
     std::vector<int> keptScores;
-    for (const auto& e : kept) keptScores.push_back(e.score);
+    for (const auto& e : kept)
+        if (e.error.empty()) keptScores.push_back(e.score);
     EXPECT_EQ(keptScores, (std::vector<int>{13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 2}));
-    EXPECT_TRUE(fs::exists(dir / "run-1-1-0.json"));  // never deleted: it may be the player's to mend
+    // The two that cannot be played come last, with the reason; they are never deleted.
+    ASSERT_EQ(kept.size(), 13u);
+    EXPECT_NE(kept[11].error.find("version 0.0-other"), std::string::npos) << kept[11].error;
+    EXPECT_NE(kept[12].error.find("not valid JSON"), std::string::npos) << kept[12].error;
+    EXPECT_EQ(kept[0].ticks, 10);
+    EXPECT_TRUE(fs::exists(dir / "run-1-1-0.json"));
     EXPECT_TRUE(fs::exists(dir / "notes.txt"));
-    EXPECT_EQ(Files(dir).size(), 13u);  // eleven replays, the broken one, the notes; no temporary left
+    EXPECT_EQ(Files(dir).size(), 14u);  // eleven replays, the two unplayable, the notes; no temporary left
     fs::remove_all(dir);
 }
 
