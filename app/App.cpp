@@ -6,8 +6,6 @@
 #include <fstream>
 #include <thread>
 
-#include "app/ReplaySession.h"
-#include "bot/AutoplayBot.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +18,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/FrameSink.h"
 #include "platform/render/Renderer.h"
+#include "bot/AutoplayBot.h"
+#include "app/ReplaySession.h"
 #include "video/VideoExport.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebMain.h"
@@ -32,9 +32,7 @@ namespace app {
 namespace {
 // SIGINT or SIGTERM during a recording: the frame loop stops and the record is finished.
 volatile std::sig_atomic_t stopSignal = 0;
-extern "C" void OnStopSignal(int sig) {
-    stopSignal = sig;
-}
+extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
 
 constexpr long long kDemoFrames = 60 * 60;  // ticks: one minute of play
 constexpr long long kDefaultHeadlessFrames = 600;
@@ -134,13 +132,11 @@ int Run(const Options& o) {
         song = &obj.AddComponent<platform::AudioSource>();
         song->SetClip(clip);
         song->Play();
-        std::printf("song %s: %.2f s, %d channels at %d Hz, %s, %s mode\n", clip->name().c_str(),
-                    clip->length(), clip->channels(), clip->frequency(),
-                    clip->streamed() ? "streamed" : "decoded",
+        std::printf("song %s: %.2f s, %d channels at %d Hz, %s, %s mode\n", clip->name().c_str(), clip->length(),
+                    clip->channels(), clip->frequency(), clip->streamed() ? "streamed" : "decoded",
                     audio && audio->mode() == platform::AudioEngine::Mode::Device ? "device" : "pull");
         host.SetStateSection("song", [song] {
-            return nlohmann::json{
-                {"name", song->clip()->name()}, {"time", song->time()}, {"playing", song->isPlaying()}};
+            return nlohmann::json{{"name", song->clip()->name()}, {"time", song->time()}, {"playing", song->isPlaying()}};
         });
     }
     auto report = [&](long long frame) {
@@ -205,8 +201,7 @@ int Run(const Options& o) {
     });
 #endif
     using Clock = std::chrono::steady_clock;
-    const auto period =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     auto next = Clock::now();
     long long ran = 0;
     auto running = [&] { return (frames < 0 || ran < frames) && !host.quitRequested() && !stopSignal; };

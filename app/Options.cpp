@@ -15,8 +15,7 @@ const std::vector<NumericOption>& NumericOptions() {
     static const std::vector<NumericOption> table{
         {"--frames", 0, kMaxFrame},        {"--fps", 1, 1000},           {"--seed", 0, UINT32_MAX},
         {"--screenshot-at", 0, kMaxFrame}, {"--touch-at", 0, kMaxFrame}, {"--click", 0, kMaxFrame},
-        {"--key-at", 0, kMaxFrame},        {"--window", 64, 4096},  // each side, in pixels (a replay holds no
-                                                                    // larger frame)
+        {"--key-at", 0, kMaxFrame},        {"--window", 64, 4096},  // each side, in pixels (a replay holds no larger frame)
     };
     return table;
 }
@@ -90,8 +89,7 @@ std::string ParseAdFaults(const std::string& text, Options::AdFaults& out) {
         } else if (key == "load" || key == "show" || key == "nofill") {
             char* stop = nullptr;
             float rate = std::strtof(value.c_str(), &stop);
-            if (value.empty() || stop != value.c_str() + value.size() || !(rate >= 0 && rate <= 1))
-                return expect;
+            if (value.empty() || stop != value.c_str() + value.size() || !(rate >= 0 && rate <= 1)) return expect;
             (key == "load" ? out.load : key == "show" ? out.show : out.nofill) = rate;
         } else {
             return expect;
@@ -117,10 +115,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_flag("--demo", o.demo,
                  "Headless demo: the bot plays a minute (3600 ticks, or --frames), then a summary");
     CLI::Option* autoplay =
-        cli.add_option(
-               "--autoplay", o.autoplayMode,
-               "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
-               "person: slower reactions and some missed jumps")
+        cli.add_option("--autoplay", o.autoplayMode,
+                       "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
+                       "person: slower reactions and some missed jumps")
             ->expected(0, 1)
             ->check(CLI::IsMember({"expert", "novice"}));
     numbers.AddNumber(cli, "--frames", o.frames,
@@ -157,8 +154,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_option("--frames-out", o.framesOut,
                    "Write every frame as raw RGBA to FILE, - for standard output (headless runs)");
-    cli.add_option("--video", o.video,
-                   "Write a WebM video of the run (VP9 and Opus) to FILE (headless runs)");
+    cli.add_option("--video", o.video, "Write a WebM video of the run (VP9 and Opus) to FILE (headless runs)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
     cli.add_option("--record", o.record, "Write this session's replay to FILE");
     cli.add_option("--replay", o.replay, "Play the replay FILE (in a window, or with --headless)");
@@ -254,9 +250,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (!o.replay.empty()) {
         // A replay brings its own input, seed and settings.
-        const char* own[] = {"--touch-at",   "--click", "--key-at", "--autoplay", "--demo",
-                             "--record",     "--seed",  "--fps",    "--window",   "--ads",
-                             "--ads-faults", "--music", "--prefs",  "--no-prefs", "--scene"};
+        const char* own[] = {"--touch-at", "--click", "--key-at", "--autoplay", "--demo", "--record", "--seed", "--fps", "--window",
+                             "--ads", "--ads-faults", "--music", "--prefs", "--no-prefs", "--scene"};
         for (const char* name : own)
             if (cli.count(name) > 0) return fail(std::string(name) + " cannot be combined with --replay");
     }
