@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "replay/ReplayTap.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/audio/AudioClip.h"
@@ -14,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
-#include "replay/ReplayTap.h"
 #include "scene/GameScene.h"
 
 namespace app {
@@ -37,8 +37,7 @@ bool ReplaySession::Load() {
     }
     if (r.game != replay::GameVersion()) {
         platform::Log::Error(o_.replay + ": recorded by version " + r.game +
-                             " of the game, this is version " + replay::GameVersion() +
-                             "; it cannot be played here");
+                             " of the game, this is version " + replay::GameVersion() + "; it cannot be played here");
         return false;
     }
     replay_ = std::move(r);
@@ -97,9 +96,8 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
     }
     header_.width = setup.width;
     header_.height = setup.height;
-    std::error_code ec;
-    header_.music =
-        setup.musicDir.empty() ? std::string() : std::filesystem::absolute(setup.musicDir, ec).string();
+    std::error_code ec;  // a folder named relative to where the game started
+    header_.music = setup.musicDir.empty() ? std::string() : std::filesystem::absolute(setup.musicDir, ec).string();
     header_.ads = setup.ads.sim ? "sim" : "off";
     header_.adsFaults = {{"load", setup.ads.network.loadFailRate},
                          {"show", setup.ads.network.showFailRate},
