@@ -27,10 +27,12 @@
 // still loads.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,12 @@ struct Replay {
     // `headerOnly`, the lists are neither needed nor read.
     static std::string FromJson(const nlohmann::json& j, Replay& out, bool headerOnly = false);
 };
+
+// Reads and checks a replay from text or an open file: empty on success, else one line.
+std::string ParseReplay(std::string_view text, Replay& out, bool headerOnly = false);
+std::string ParseReplay(std::FILE* file, Replay& out, bool headerOnly = false);
+// The folders (and everything below them) that a replay's "music" may name.
+std::vector<std::filesystem::path> MusicRoots();
 
 // Reads and checks a replay file. Empty on success; else one line naming the file.
 std::string LoadReplay(const std::filesystem::path& file, Replay& out);
