@@ -83,10 +83,6 @@ bool SaveReplay(const fs::path& file, const Replay& replay, std::string* whyOut)
     fs::path dir = file.parent_path();
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
-    std::string tmp =
-        (dir.empty() ? fs::path(".") : dir).string() + "/." + file.filename().string() + ".tmp-XXXXXX";
-    // Exclusive creation: a link planted under the temporary name is never followed.
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     auto fail = [&file, whyOut](const std::string& why) {
         if (whyOut)
             *whyOut = why;
@@ -94,6 +90,15 @@ bool SaveReplay(const fs::path& file, const Replay& replay, std::string* whyOut)
             platform::Log::Error("cannot write the replay " + file.string() + ": " + why);
         return false;
     };
+    // The rename would replace whatever has the name: a device (/dev/full) or a folder is not
+    // the game's to replace.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return fail("it exists and is not a regular file");
+    std::string tmp =
+        (dir.empty() ? fs::path(".") : dir).string() + "/." + file.filename().string() + ".tmp-XXXXXX";
+    // Exclusive creation: a link planted under the temporary name is never followed.
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
     std::string why;
     for (size_t done = 0; done < text.size() && why.empty();) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +147,12 @@ TEST_F(ReplayTest, ReplaysThatCannotBePlayedAreRefusedInOneLine) {
     unknownSong["song"]["name"] = "no-such-song";
     nlohmann::json noSeed = good;
     noSeed.erase("seed");
+    nlohmann::json hugeBest = good;
+    hugeBest["prefs"]["best"] = 18446744073709551615ull;  // 2^64-1, once read as -1
+    // Nesting far deeper than a replay has: built only to be refused.
+    std::string deep = good.dump();
+    deep.replace(deep.find("\"prefs\":{"), 9,
+                 "\"prefs\":{\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "},\"p\":{");
     const struct {
         const char* name;
         std::string text;
@@ -159,11 +167,27 @@ TEST_F(ReplayTest, ReplaysThatCannotBePlayedAreRefusedInOneLine) {
         {"bad-input", with("input", nlohmann::json::array({{5, 1}})), "[tick, bits, x, y]"},
         {"bad-faults", with("ads_faults", {{"load", "often"}}), "bad \"load\""},
         {"input-order", with("input", nlohmann::json::array({{9, 3, 0, 0}, {4, 4, 0, 0}})), "must rise"},
+        // What the game could never have written.
+        {"ticks-1e9", with("ticks", 1000000000), "\"ticks\" is out of range"},
+        {"frame-8192", with("width", 8192), "frame size"},
+        {"music-etc", with("music", "/etc"), "not a music folder"},
+        {"music-dev", with("music", "/dev"), "not a music folder"},
+        {"music-up", with("music", std::string(std::getenv("HOME")) + "/../../etc"), "not a music folder"},
+        {"click-negative", with("clicks", nlohmann::json::array({{-5, "btnPortadaPlay"}})), "must rise"},
+        {"click-unsorted", with("clicks", nlohmann::json::array({{90, "a"}, {30, "b"}})), "must rise"},
+        {"best-2e64", hugeBest.dump(), "preference \"best\""},
+        {"position-1e30", with("input", nlohmann::json::array({{5, 3, 1e30, 10}})),
+         "position is out of range"},
+        {"deep", deep, "nested too deeply"},
+        {"not-a-file", "", "not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path file = dir_ / (std::string(c.name) + ".json");
-        Write(file, c.text);
+        if (std::string(c.name) == "not-a-file")
+            fs::create_directories(file);
+        else
+            Write(file, c.text);
         std::string err;
         EXPECT_EQ(
             RunArgs({"--headless", "--replay", file.string(), "--trace", (dir_ / "x.jsonl").string()}, &err),
@@ -324,6 +348,98 @@ TEST(ReplayKeys, AKeyboardSessionPlaysBackToTheSameTrace) {
     const std::string trace = Slurp(dir / "k.jsonl");
     EXPECT_NE(trace.find("btnPauseResume"), std::string::npos);  // the pause really happened
     EXPECT_EQ(Slurp(dir / "p.jsonl"), trace);
+    fs::remove_all(dir);
+}
+
+// The list reads headers only: a file whose lists are broken after its header lists as it
+// is (it fails only when played); Remove deletes only the folder's own replays.
+TEST(ReplayStore, ListsFromHeadersAndRemovesOnlyItsOwnReplays) {
+    fs::path dir = fs::temp_directory_path() / ("ticles-remove-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "replays");
+    replay::ReplayStore store(dir / "replays");
+    const fs::path good = store.NewFile();
+    ASSERT_TRUE(store.Save(good, Scored(7, 100)));
+    std::string text = Slurp(good);
+    const fs::path cut = dir / "replays" / "run-2-2-0.json";
+    Write(cut, text.substr(0, text.find("\"input\":")) + "\"input\": [[1, 2, 3, 4, ");
+    std::vector<replay::ReplayStore::Entry> list = store.List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].error, "");
+    EXPECT_EQ(list[1].error, "");
+    replay::Replay r;
+    EXPECT_NE(replay::LoadReplay(cut, r), "");
+
+    const fs::path broken = dir / "replays" / "run-3-3-0.json";
+    Write(broken, "{\"format\": 2");
+    const fs::path outside = dir / "run-4-4-0.json";
+    ASSERT_TRUE(replay::SaveReplay(outside, Scored(1, 1)));
+    const fs::path link = dir / "replays" / "run-5-5-0.json";
+    fs::create_symlink(outside, link);
+    const fs::path named = dir / "replays" / "mine.json";
+    ASSERT_TRUE(replay::SaveReplay(named, Scored(1, 1)));
+    const struct {
+        fs::path file;
+        bool removed;
+    } cases[] = {
+        {good, true},
+        {broken, false},                                     // not a replay: the player's to mend
+        {outside, false},                                    // not in the folder
+        {dir / "replays" / ".." / "run-4-4-0.json", false},  // nor by a detour
+        {link, false},                                       // a link into elsewhere
+        {named, false},                                      // not a name the store gives
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(store.Remove(c.file), c.removed);
+    }
+    EXPECT_FALSE(fs::exists(good));
+    EXPECT_TRUE(fs::exists(broken));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(named));
+    fs::remove_all(dir);
+}
+
+// A save killed between its temporary and the rename leaves ".run-....json.tmp-XXXXXX": an
+// old one is removed when the folder is pruned, a fresh one (a save in progress) is not.
+TEST(ReplayStore, OldTemporariesOfKilledSavesAreRemoved) {
+    fs::path dir = fs::temp_directory_path() / ("ticles-tmp-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path old = dir / ".run-1-1-0.json.tmp-AbC123";
+    const fs::path fresh = dir / ".run-1-1-1.json.tmp-XyZ789";
+    const fs::path other = dir / ".notes.json.tmp-AbC123";
+    for (const fs::path& p : {old, fresh, other}) Write(p, "{");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(old, longAgo);
+    fs::last_write_time(other, longAgo);
+    replay::ReplayStore(dir).Prune();
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+    fs::remove_all(dir);
+}
+
+// --record FILE that cannot be written: one line and exit code 1, never a device replaced.
+TEST(ReplayRecord, AnUnwritableRecordIsOneLineAndExitCodeOne) {
+    setenv("TICLES_DATA_DIR", TICLES_BINARY_DIR, 0);
+    fs::path dir = fs::temp_directory_path() / ("ticles-record-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(dir / "file", "x");
+    for (const fs::path& target : {dir / "file" / "r.json", fs::path("/dev/full")}) {
+        SCOPED_TRACE(target.string());
+        std::string err;
+        EXPECT_EQ(RunArgs({"--headless", "--frames", "300", "--ads", "off", "--no-prefs", "--click",
+                           "btnPortadaPlay@30", "--touch-at", "90", "--record", target.string()},
+                          &err),
+                  1);
+        EXPECT_EQ(Lines(err), 1) << err;
+        EXPECT_NE(err.find(target.string()), std::string::npos) << err;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
     fs::remove_all(dir);
 }
 
