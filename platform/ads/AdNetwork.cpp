@@ -50,6 +50,7 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     std::vector<Timer> timers;  // kept unsorted; few at a time
     uint64_t timerOrder = 0;
     uint64_t ticksPosted = 0, ticksDone = 0;
+    int commandsRunning = 0;  // taken from the inbox, still setting their timers
     bool stop = false;
     long long callbacks = 0, waits = 0;
     std::vector<HouseAd> houseAds;
@@ -83,9 +84,11 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
         Item item = std::move(inbox.front());
         inbox.pop_front();
         if (!item.tick) {
+            ++commandsRunning;
             lock.unlock();
             item.work(item.time);
             lock.lock();
+            --commandsRunning;
             return;
         }
         // Timers due by this tick, earliest first (ties in the order they were set).
@@ -125,7 +128,10 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     // Lets the worker deliver everything due by `t`, and waits for it when there is any.
     void Advance(double t) {
         std::unique_lock lock(mutex);
-        bool due = !inbox.empty();
+        // A command the worker is running may be about to set a timer that is due already (a
+        // show is due at once): it counts as due, or its callback would land a frame late on
+        // some runs and not on others.
+        bool due = !inbox.empty() || commandsRunning > 0;
         for (const Timer& timer : timers) due = due || timer.due <= t + 1e-9;
         if (!due) return;
         uint64_t id = ++ticksPosted;
