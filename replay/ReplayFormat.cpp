@@ -330,12 +330,11 @@ std::string Replay::FromJson(const J& j, Replay& out, bool headerOnly) {
     };
     // The format is checked first: a file of a later format is refused as that, not as broken.
     if (auto why = need("format", &J::is_number_integer); !why.empty()) return why;
-    if (j["format"].is_number_unsigned() && j["format"].get<unsigned long long>() > INT_MAX)
-        return "replay format " + j["format"].dump() + ", this game reads formats " +
-               std::to_string(kOldestReplayFormat) + " to " + std::to_string(kReplayFormat);
-    const long long format = j["format"].get<long long>();
-    if (format < kOldestReplayFormat || format > kReplayFormat)
-        return "replay format " + std::to_string(format) + ", this game reads formats " +
+    const J& f = j["format"];
+    const bool huge = f.is_number_unsigned() && f.get<unsigned long long>() > INT_MAX;
+    const long long format = huge ? 0 : f.get<long long>();
+    if (huge || format < kOldestReplayFormat || format > kReplayFormat)
+        return "replay format " + f.dump() + ", this game reads formats " +
                std::to_string(kOldestReplayFormat) + " to " + std::to_string(kReplayFormat);
     out.format = static_cast<int>(format);
     std::vector<std::pair<const char*, bool (J::*)() const noexcept>> fields = {

@@ -20,8 +20,13 @@ replay::Replay Typical(int i, int inputs) {
     r.distance = 1000.5 * (i % 13);
     r.songName = "pixel-meadow";
     r.songHash = "fnv1a64:fda4564dd62e684f";
-    r.prefs = {{"best", 40}, {"lives", 2}, {"coins", 12}, {"selectedSong", "pixel-meadow"},
-               {"selectedSkin", "ball"}, {"music_volume", 0.7}, {"ul-song-pixel-meadow", 1}};
+    r.prefs = {{"best", 40},
+               {"lives", 2},
+               {"coins", 12},
+               {"selectedSong", "pixel-meadow"},
+               {"selectedSkin", "ball"},
+               {"music_volume", 0.7},
+               {"ul-song-pixel-meadow", 1}};
     r.ticks = 60LL * inputs;
     r.runStart = 20;
     r.firstTouch = 40;
@@ -38,7 +43,8 @@ void BM_ListFiveHundredReplays(benchmark::State& state) {
     fs::create_directories(dir);
     // Runs of a few seconds to ten minutes (600 touches): 0.5 to 12 KB each.
     for (int i = 0; i < 500; ++i)
-        replay::SaveReplay(dir / ("run-" + std::to_string(1000 + i) + "-1-0.json"), Typical(i, 10 + (i % 60) * 10));
+        replay::SaveReplay(dir / ("run-" + std::to_string(1000 + i) + "-1-0.json"),
+                           Typical(i, 10 + (i % 60) * 10));
     size_t listed = 0;
     for (auto _ : state) {
         std::vector<replay::ReplayStore::Entry> list = store.List();

@@ -8,39 +8,26 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "replay/Replay.h"
+#include "tests/support/TraceFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::Slurp;
+using testing_support::TraceUpTo;
+
 const fs::path kGame = fs::path(TICLES_BINARY_DIR) / "ticles";
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string TraceUpTo(const std::string& trace, long long last) {
-    std::istringstream in(trace);
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        if (nlohmann::json::parse(line)["frame"].get<long long>() > last) break;
-        out += line + "\n";
-    }
-    return out;
-}
 
 // What the sessions should hold between them: an advert on the screen, one that failed, an
 // earned reward, a continue, a focus loss.
@@ -55,8 +42,9 @@ std::string RecordAndReplay(const fs::path& dir, const std::string& args) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string q = "'" + kGame.string() + "'";
-    std::string cmd = q + " --headless --no-prefs --quiet " + args + " --record '" + (dir / "r.json").string() +
-                      "' --trace '" + (dir / "a.jsonl").string() + "' 2>'" + (dir / "rec.err").string() + "'";
+    std::string cmd = q + " --headless --no-prefs --quiet " + args + " --record '" +
+                      (dir / "r.json").string() + "' --trace '" + (dir / "a.jsonl").string() + "' 2>'" +
+                      (dir / "rec.err").string() + "'";
     if (std::system(cmd.c_str()) != 0) return "the recording failed: " + Slurp(dir / "rec.err");
     const std::string recorded = Slurp(dir / "a.jsonl");
     for (size_t i = 0; i < std::size(kFeatures); ++i)
@@ -91,7 +79,8 @@ std::vector<std::string> RunAll(const std::vector<std::pair<std::string, std::st
                 return RecordAndReplay(root / s.first, s.second);
             }));
         for (size_t k = 0; k < batch.size(); ++k)
-            if (std::string why = batch[k].get(); !why.empty()) failures.push_back(sessions[i + k].first + ": " + why);
+            if (std::string why = batch[k].get(); !why.empty())
+                failures.push_back(sessions[i + k].first + ": " + why);
     }
     fs::remove_all(root);
     return failures;
@@ -124,7 +113,8 @@ TEST_F(ReplayAds, WindowedStyleSessionsReplayExactly) {
     for (int t : {150, 200, 1900, 2000, 2100, 2900, 3000, 3100})
         script += " --click btn-ad-close@" + std::to_string(t);
     for (int t : {240, 330}) script += " --click btnPortadaPlay@" + std::to_string(t);
-    for (int t : {400, 450, 520, 580, 2150, 2200, 2260, 3200, 3260}) script += " --touch-at " + std::to_string(t);
+    for (int t : {400, 450, 520, 580, 2150, 2200, 2260, 3200, 3260})
+        script += " --touch-at " + std::to_string(t);
     script += " --key-at 470:focus-lost --key-at 540:Escape";
     for (int t : {1100, 1300, 1500, 1550, 1650}) script += " --click btn-continue-watch@" + std::to_string(t);
     for (int t : {2500, 2700}) script += " --click btn-continue@" + std::to_string(t);

@@ -13,19 +13,16 @@
 #include "app/Options.h"
 #include "replay/Replay.h"
 #include "tests/support/RunGame.h"
+#include "tests/support/TraceFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using testing_support::RunArgs;
+using testing_support::Slurp;
+using testing_support::TraceUpTo;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::RunArgs;
 
 void Write(const fs::path& p, const std::string& text) {
     std::ofstream(p) << text;
@@ -43,17 +40,6 @@ std::vector<fs::path> Files(const fs::path& dir) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         out.push_back(it->path());
     std::sort(out.begin(), out.end());
-    return out;
-}
-
-// The trace's lines up to and including frame `last`.
-std::string TraceUpTo(const std::string& trace, long long last) {
-    std::istringstream in(trace);
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        if (nlohmann::json::parse(line)["frame"].get<long long>() > last) break;
-        out += line + "\n";
-    }
     return out;
 }
 
