@@ -187,6 +187,49 @@ TEST_F(ReplayTest, ReplaysThatCannotBePlayedAreRefusedInOneLine) {
     EXPECT_EQ(Lines(err), 1) << err;
 }
 
+// A replay of format 1 (the whole session up to its run's end, no distance or run length)
+// still plays, to the same trace.
+TEST_F(ReplayTest, AFormatOneReplayStillPlays) {
+    ASSERT_EQ(recordRc_, 0);
+    nlohmann::json old = nlohmann::json::parse(Slurp(dir_ / "rec.json"));
+    for (const char* key : {"distance", "first_touch", "length", "ads_config", "ad_events"}) old.erase(key);
+    old["format"] = 1;
+    Write(dir_ / "old.json", old.dump());
+    replay::Replay r;
+    ASSERT_EQ(replay::LoadReplay(dir_ / "old.json", r), "");
+    EXPECT_EQ(r.length, r.ticks - r.runStart);
+    ASSERT_EQ(RunArgs({"--headless", "--replay", (dir_ / "old.json").string(), "--trace",
+                       (dir_ / "old.jsonl").string()}),
+              0);
+    EXPECT_EQ(Slurp(dir_ / "old.jsonl"), TraceUpTo(Slurp(dir_ / "rec.jsonl"), r.ticks - 1));
+}
+
+// The advert settings travel with the replay: a session whose ads.json switches the banner
+// off replays without banners, on a machine whose ads.json says otherwise or has none.
+TEST(ReplayAdsConfig, TheAdvertSettingsOfTheRecordingAreTheOnesPlayed) {
+    setenv("TICLES_DATA_DIR", TICLES_BINARY_DIR, 0);
+    fs::path dir = fs::temp_directory_path() / ("ticles-replay-adsjson-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(dir / "ads.json", R"({"_enableBanner": false, "_minDelayBetweenInterstitial": 30})");
+    ASSERT_EQ(
+        RunArgs({"--headless", "--seed", "2", "--frames", "900", "--ads", "sim", "--prefs",
+                 (dir / "prefs.json").string(), "--quiet", "--click", "btnPortadaPlay@150", "--touch-at",
+                 "200", "--record", (dir / "r.json").string(), "--trace", (dir / "a.jsonl").string()}),
+        0);
+    replay::Replay r;
+    ASSERT_EQ(replay::LoadReplay(dir / "r.json", r), "");
+    EXPECT_EQ(r.adsConfig["_enableBanner"], false);
+    EXPECT_EQ(r.adsConfig["_minDelayBetweenInterstitial"], 30.0);
+    const std::string recorded = Slurp(dir / "a.jsonl");
+    EXPECT_EQ(recorded.find(R"("kind":"banner")"), std::string::npos);
+    ASSERT_EQ(
+        RunArgs({"--headless", "--replay", (dir / "r.json").string(), "--trace", (dir / "b.jsonl").string()}),
+        0);
+    EXPECT_EQ(Slurp(dir / "b.jsonl"), TraceUpTo(recorded, r.ticks - 1));
+    fs::remove_all(dir);
+}
+
 // The game-over screen's "watch replay" plays the run just lost in a game of its own (here a
 // headless one, which the session waits for at its end), from a temporary file it then removes.
 TEST_F(ReplayTest, WatchingTheRunJustLostPlaysItInAGameOfItsOwn) {
