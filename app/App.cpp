@@ -238,9 +238,7 @@ int Run(const Options& o) {
             next = now;  // fell behind: the pacer catches up on ticks, the display does not rush
     }
     if (song && frames > 0 && frames % kTicksPerSecond != 0) report(frames);
-    replays.Finish(host);
-
-    int rc = 0;
+    int rc = replays.Finish(host) ? 0 : 1;
     if (frameStream) {
         renderer->RemoveFrameSink(frameStream.get());
         if (!frameStream->Close()) rc = 1;

@@ -15,7 +15,7 @@ const std::vector<NumericOption>& NumericOptions() {
     static const std::vector<NumericOption> table{
         {"--frames", 0, kMaxFrame},        {"--fps", 1, 1000},           {"--seed", 0, UINT32_MAX},
         {"--screenshot-at", 0, kMaxFrame}, {"--touch-at", 0, kMaxFrame}, {"--click", 0, kMaxFrame},
-        {"--key-at", 0, kMaxFrame},        {"--window", 64, 8192},  // each side, in pixels
+        {"--key-at", 0, kMaxFrame},        {"--window", 64, 4096},  // each side, in pixels (a replay holds no larger frame)
     };
     return table;
 }

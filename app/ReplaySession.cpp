@@ -84,6 +84,8 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
         setup.ads.network.showFailRate = f.value("show", 0.0f);
         setup.ads.network.noFillRate = f.value("nofill", 0.0f);
         setup.ads.network.seed = f.value("seed", r.seed);
+        // The advert settings it was played with, not this machine's ads.json.
+        if (r.format >= 2) setup.ads.config = r.adsConfig;
         setup.addInput = [this](platform::Host& host) {
             player_ = &host.AddService<replay::ReplayPlayer>(*replay_);
             // Scripted clicks of the recording land on the same ticks, the same way.
@@ -94,7 +96,8 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
     }
     header_.width = setup.width;
     header_.height = setup.height;
-    header_.music = setup.musicDir;
+    std::error_code ec;  // a folder named relative to where the game started
+    header_.music = setup.musicDir.empty() ? std::string() : std::filesystem::absolute(setup.musicDir, ec).string();
     header_.ads = setup.ads.sim ? "sim" : "off";
     header_.adsFaults = {{"load", setup.ads.network.loadFailRate},
                          {"show", setup.ads.network.showFailRate},
@@ -212,11 +215,12 @@ void ReplaySession::ReapWatch(bool wait) {
     watchFile_.clear();
 }
 
-void ReplaySession::Finish(platform::Host& host) {
+bool ReplaySession::Finish(platform::Host& host) {
     if (recorder_) recorder_->Finish(host);
     // A headless watch ends by itself soon: it is waited for. One in a window keeps its window
     // and its file (it may not have read it yet).
     ReapWatch(watchHeadless_);
+    return !recorder_ || recorder_->recordWritten();
 }
 
 }  // namespace app

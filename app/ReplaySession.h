@@ -54,8 +54,9 @@ public:
     void AfterFrame(platform::Host& host);
     // The replay is running ahead: the frame loop does not wait for the display.
     bool Hurrying(platform::Host& host) const;
-    // When the game stops: what is left is written.
-    void Finish(platform::Host& host);
+    // When the game stops: what is left is written. False when --record could not be written
+    // (one line said so; exit with code 1).
+    bool Finish(platform::Host& host);
 
     // Whether this command line writes into the player's replay folder: not a replay, not with
     // --no-prefs, and not the bot's runs (--demo, --autoplay) unless --prefs is given (--record

@@ -8,218 +8,104 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
-#include <sstream>
 
+#include "platform/audio/AudioLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
-
-#ifndef TICLES_VERSION
-#define TICLES_VERSION "dev"
-#endif
 
 namespace replay {
 
 namespace fs = std::filesystem;
+using J = nlohmann::json;
 
-const std::string& GameVersion() {
-    static const std::string version = TICLES_VERSION;
-    return version;
+std::vector<fs::path> MusicRoots() {
+    // Where players keep music: their home, the game's own music folder, mounted media.
+    std::vector<fs::path> roots = {platform::AudioLibrary::DefaultFolder(), "/media", "/mnt"};
+    if (const char* home = std::getenv("HOME"); home && *home) roots.emplace_back(home);
+    return roots;
 }
 
 namespace {
 
-// A replay is a few kilobytes; anything far bigger is not one of ours.
-constexpr std::uintmax_t kMaxReplayBytes = 64u << 20;
-
-nlohmann::json InputJson(const ReplayInput& in) {
-    nlohmann::json e = nlohmann::json::array({in.tick, in.bits});
-    // Positions are whole pixels in practice; kept as floats only when they are not.
-    for (float v : {in.x, in.y}) {
-        if (static_cast<float>(static_cast<long long>(v)) == v)
-            e.push_back(static_cast<long long>(v));
-        else
-            e.push_back(v);
+// Opens only a regular file of a replay's size (never blocks on a FIFO); empty and `fd` set on
+// success.
+std::string OpenReplay(const fs::path& file, int& fd) {
+    fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? "no such replay file"
+                               : std::string("cannot be read (") + std::strerror(errno) + ")";
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (!S_ISREG(st.st_mode))
+        why = "not a regular file";
+    else if (static_cast<std::uintmax_t>(st.st_size) > kMaxReplayBytes)
+        why = "too large for a replay";
+    if (!why.empty()) {
+        ::close(fd);
+        fd = -1;
     }
-    return e;
+    return why;
 }
 
-bool IsInt(const nlohmann::json& j) {
-    return j.is_number_integer();
+std::string Read(const fs::path& file, Replay& out, bool headerOnly) {
+    int fd = -1;
+    if (std::string why = OpenReplay(file, fd); !why.empty()) return file.string() + ": " + why;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return file.string() + ": cannot be read";
+    }
+    std::string why = ParseReplay(f, out, headerOnly);
+    std::fclose(f);
+    return why.empty() ? why : file.string() + ": " + why;
 }
 
 }  // namespace
 
-nlohmann::json Replay::ToJson() const {
-    nlohmann::json in = nlohmann::json::array();
-    for (const ReplayInput& e : input) in.push_back(InputJson(e));
-    nlohmann::json cl = nlohmann::json::array();
-    for (const auto& [tick, id] : clicks) cl.push_back({tick, id});
-    nlohmann::json ks = nlohmann::json::array();
-    for (const ReplayKey& k : keys) ks.push_back({k.tick, k.kind, k.code});
-    return {{"format", format},
-            {"game", game},
-            {"seed", seed},
-            {"fps", fps},
-            {"width", width},
-            {"height", height},
-            {"ads", ads},
-            {"ads_faults", adsFaults},
-            {"music", music},
-            {"prefs", prefs},
-            {"song", {{"name", songName}, {"hash", songHash}}},
-            {"score", score},
-            {"ticks", ticks},
-            {"run_start", runStart},
-            {"written_at", writtenAt},
-            {"input", in},
-            {"clicks", cl},
-            {"keys", ks}};
-}
-
-std::string Replay::FromJson(const nlohmann::json& j, Replay& out) {
-    if (!j.is_object()) return "not a replay (expected a JSON object)";
-    auto need = [&j](const char* key, bool (nlohmann::json::*is)() const noexcept) -> std::string {
-        auto it = j.find(key);
-        if (it == j.end()) return std::string("no \"") + key + "\"";
-        if (!((*it).*is)()) return std::string("\"") + key + "\" has the wrong type";
-        return {};
-    };
-    using J = nlohmann::json;
-    // The format is checked first: a file of a later format is refused as that, not as broken.
-    if (auto why = need("format", &J::is_number_integer); !why.empty()) return why;
-    out.format = j["format"].get<int>();
-    if (out.format != kReplayFormat)
-        return "replay format " + std::to_string(out.format) + ", this game reads format " +
-               std::to_string(kReplayFormat);
-    const std::pair<const char*, bool (J::*)() const noexcept> fields[] = {
-        {"game", &J::is_string},
-        {"seed", &J::is_number_unsigned},
-        {"fps", &J::is_number_integer},
-        {"width", &J::is_number_integer},
-        {"height", &J::is_number_integer},
-        {"ads", &J::is_string},
-        {"ads_faults", &J::is_object},
-        {"music", &J::is_string},
-        {"prefs", &J::is_object},
-        {"song", &J::is_object},
-        {"score", &J::is_number_integer},
-        {"ticks", &J::is_number_integer},
-        {"run_start", &J::is_number_integer},
-        {"written_at", &J::is_number_integer},
-        {"input", &J::is_array},
-        {"clicks", &J::is_array}};
-    for (const auto& [key, is] : fields)
-        if (auto why = need(key, is); !why.empty()) return why;
-    const J& song = j["song"];
-    if (!song.contains("name") || !song["name"].is_string() || !song.contains("hash") ||
-        !song["hash"].is_string())
-        return "\"song\" needs a \"name\" and a \"hash\"";
-    out.game = j["game"].get<std::string>();
-    if (j["seed"].get<unsigned long long>() > UINT32_MAX) return "\"seed\" is out of range";
-    out.seed = j["seed"].get<uint32_t>();
-    out.fps = j["fps"].get<int>();
-    out.width = j["width"].get<int>();
-    out.height = j["height"].get<int>();
-    if (out.fps < 1 || out.fps > 1000) return "\"fps\" is out of range";
-    if (out.width < 64 || out.width > 8192 || out.height < 64 || out.height > 8192)
-        return "the frame size is out of range";
-    out.ads = j["ads"].get<std::string>();
-    if (out.ads != "sim" && out.ads != "off") return "\"ads\" must be \"sim\" or \"off\"";
-    out.adsFaults = j["ads_faults"];
-    for (auto& [k, v] : out.adsFaults.items()) {
-        bool rate = (k == "load" || k == "show" || k == "nofill") && v.is_number() && v.get<double>() >= 0 &&
-                    v.get<double>() <= 1;
-        bool seed = k == "seed" && v.is_number_unsigned() && v.get<unsigned long long>() <= UINT32_MAX;
-        if (!rate && !seed) return "\"ads_faults\" has a bad \"" + k + "\"";
-    }
-    out.music = j["music"].get<std::string>();
-    out.prefs = j["prefs"];
-    for (auto& [k, v] : out.prefs.items())
-        if (!(v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX) &&
-            !v.is_number_float() && !v.is_string())
-            return "preference \"" + k + "\" is neither a number nor text";
-    out.songName = song["name"].get<std::string>();
-    out.songHash = song["hash"].get<std::string>();
-    out.score = j["score"].get<int>();
-    out.ticks = j["ticks"].get<long long>();
-    out.runStart = j["run_start"].get<long long>();
-    out.writtenAt = j["written_at"].get<long long>();
-    if (out.ticks < 0 || out.ticks > 1'000'000'000) return "\"ticks\" is out of range";
-    out.input.clear();
-    long long last = -1;
-    for (const J& e : j["input"]) {
-        if (!e.is_array() || e.size() != 4 || !IsInt(e[0]) || !IsInt(e[1]) || !e[2].is_number() ||
-            !e[3].is_number())
-            return "an \"input\" entry is not [tick, bits, x, y]";
-        ReplayInput in{e[0].get<long long>(), e[1].get<int>(), e[2].get<float>(), e[3].get<float>()};
-        if (in.tick <= last || in.tick >= out.ticks)
-            return "\"input\" ticks must rise and stay below \"ticks\"";
-        if (in.bits < 0 || in.bits > 7) return "an \"input\" entry has unknown bits";
-        last = in.tick;
-        out.input.push_back(in);
-    }
-    out.clicks.clear();
-    for (const J& e : j["clicks"]) {
-        if (!e.is_array() || e.size() != 2 || !IsInt(e[0]) || !e[1].is_string())
-            return "a \"clicks\" entry is not [tick, id]";
-        out.clicks.emplace_back(e[0].get<long long>(), e[1].get<std::string>());
-    }
-    out.keys.clear();
-    if (j.contains("keys")) {  // a session played with the pointer alone may have none
-        if (!j["keys"].is_array()) return "\"keys\" is not a list";
-        long long lastKey = -1;
-        for (const J& e : j["keys"]) {
-            if (!e.is_array() || e.size() != 3 || !IsInt(e[0]) || !IsInt(e[1]) || !IsInt(e[2]))
-                return "a \"keys\" entry is not [tick, kind, code]";
-            ReplayKey k{e[0].get<long long>(), e[1].get<int>(), e[2].get<int>()};
-            if (k.tick < lastKey || k.tick >= out.ticks)
-                return "\"keys\" ticks must rise and stay below \"ticks\"";
-            if (k.kind < ReplayKey::Down || k.kind > ReplayKey::FocusLost)
-                return "a \"keys\" entry has an unknown kind";
-            lastKey = k.tick;
-            out.keys.push_back(k);
-        }
-    }
-    return {};
-}
-
 std::string LoadReplay(const fs::path& file, Replay& out) {
-    std::error_code ec;
-    auto status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) return file.string() + ": no such replay file";
-    if (!fs::is_regular_file(status)) return file.string() + ": not a regular file";
-    if (fs::file_size(file, ec) > kMaxReplayBytes) return file.string() + ": too large for a replay";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file.string() + ": cannot be read";
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) return file.string() + ": not a replay (not valid JSON)";
-    if (std::string why = Replay::FromJson(j, out); !why.empty()) return file.string() + ": " + why;
-    return {};
+    return Read(file, out, false);
 }
 
-bool SaveReplay(const fs::path& file, const Replay& replay) {
-    const std::string text =
-        replay.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+std::string LoadReplayHeader(const fs::path& file, Replay& out) {
+    return Read(file, out, true);
+}
+
+bool SaveReplay(const fs::path& file, const Replay& replay, std::string* whyOut) {
+    const std::string text = replay.ToText();
     fs::path dir = file.parent_path();
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
+    auto fail = [&file, whyOut](const std::string& why) {
+        if (whyOut)
+            *whyOut = why;
+        else
+            platform::Log::Error("cannot write the replay " + file.string() + ": " + why);
+        return false;
+    };
+    // The rename would replace whatever has the name: a device (/dev/full) or a folder is not
+    // the game's to replace.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return fail("it exists and is not a regular file");
     std::string tmp =
         (dir.empty() ? fs::path(".") : dir).string() + "/." + file.filename().string() + ".tmp-XXXXXX";
     // Exclusive creation: a link planted under the temporary name is never followed.
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    auto fail = [&file](const std::string& why) {
-        platform::Log::Warning("cannot write the replay " + file.string() + ": " + why);
-        return false;
-    };
     if (fd < 0) return fail(std::strerror(errno));
     std::string why;
     for (size_t done = 0; done < text.size() && why.empty();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
-            why = std::strerror(errno);
+            why = n == 0 ? "nothing written" : std::strerror(errno);
         else
             done += static_cast<size_t>(n);
     }
@@ -252,14 +138,43 @@ std::string HashFile(const fs::path& file) {
 
 fs::path ReplayStore::DefaultFolder() {
     fs::path dir = platform::Prefs::UserDataDir();
-    return (dir.empty() ? fs::temp_directory_path() / "ticles" : dir) / "replays";
+    if (!dir.empty()) return dir / "replays";
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    return (ec || tmp.empty() ? fs::path("/tmp") : tmp) / "ticles" / "replays";
 }
 
 namespace {
-// The store's own files: "run-<ms>-<n>.json". Other names in the folder are left alone.
+// The store's own files: "run-<ms>-<pid>-<n>.json". Other names in the folder are left alone.
 bool IsStoreName(const fs::path& p) {
     const std::string name = p.filename().string();
     return name.rfind("run-", 0) == 0 && p.extension() == ".json";
+}
+
+// A save cut short (the game killed between creating its temporary and renaming it) leaves
+// ".run-....json.tmp-XXXXXX" behind; one untouched for a minute belongs to no save in progress.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    std::time_t cutoff = std::time(nullptr) - 60;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        size_t tmp = name.rfind(".tmp-");
+        if (name.rfind(".run-", 0) != 0 || tmp == std::string::npos || name.size() != tmp + 5 + 6 ||
+            name.compare(tmp - 5, 5, ".json") != 0)
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_mtime < cutoff)
+            ::unlink(it->path().c_str());
+    }
+}
+
+// Why the replay cannot be played by this game; empty when it can.
+std::string Unplayable(const Replay& r) {
+    if (r.game != GameVersion())
+        return "recorded by version " + r.game.substr(0, 40) + " of the game, this is version " +
+               GameVersion();
+    return {};
 }
 }  // namespace
 
@@ -293,13 +208,23 @@ std::vector<ReplayStore::Entry> ReplayStore::List() const {
         const fs::path& p = it->path();
         if (!IsStoreName(p) || !it->is_regular_file(ec)) continue;
         Replay r;
-        if (std::string why = LoadReplay(p, r); !why.empty()) {
-            platform::Log::Warning("skipping " + why);
-            continue;
+        Entry e{p};
+        if (std::string why = LoadReplayHeader(p, r); !why.empty()) {
+            // The reason without the path: the list shows the file beside it.
+            std::string prefix = p.string() + ": ";
+            e.error = why.rfind(prefix, 0) == 0 ? why.substr(prefix.size()) : why;
+        } else {
+            e.score = r.score;
+            e.distance = r.distance;
+            e.ticks = r.length;
+            e.song = r.songName;
+            e.writtenAt = r.writtenAt;
+            e.error = Unplayable(r);
         }
-        out.push_back({p, r.score, r.writtenAt});
+        out.push_back(std::move(e));
     }
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        if (a.error.empty() != b.error.empty()) return a.error.empty();
         if (a.score != b.score) return a.score > b.score;
         if (a.writtenAt != b.writtenAt) return a.writtenAt > b.writtenAt;
         return a.file < b.file;
@@ -307,8 +232,27 @@ std::vector<ReplayStore::Entry> ReplayStore::List() const {
     return out;
 }
 
+bool ReplayStore::Remove(const fs::path& file) const {
+    std::error_code ec;
+    // Inside this folder by its real place, under a store name, a regular file (not a link),
+    // and a replay: anything else is not the game's to delete.
+    fs::path folder = fs::canonical(folder_, ec);
+    if (ec || !IsStoreName(file)) return false;
+    fs::path parent = fs::canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    if (ec || parent != folder) return false;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    Replay r;
+    if (!LoadReplayHeader(file, r).empty()) return false;
+    return ::unlink(file.c_str()) == 0;
+}
+
 void ReplayStore::Prune() const {
+    RemoveStaleTemporaries(folder_);
     std::vector<Entry> all = List();
+    // Only replays this game can play take part: the others are never deleted.
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Entry& e) { return !e.error.empty(); }),
+              all.end());
     if (all.size() <= static_cast<size_t>(kKeepBest)) return;
     auto newest = std::max_element(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
         return a.writtenAt != b.writtenAt ? a.writtenAt < b.writtenAt : a.file < b.file;

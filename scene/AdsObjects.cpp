@@ -22,6 +22,7 @@ namespace {
 
 // Which configuration the next "AdsManager" is built with (set by InstallAdNetwork).
 bool adsOn = false;
+nlohmann::json adsConfig;
 
 // The adverts wear the screens' own panels and colours.
 platform::ads::AdOverlay::Style AdStyle() {
@@ -71,6 +72,7 @@ std::vector<platform::ads::HouseAd> HouseAds() {
 
 void InstallAdNetwork(platform::Host& host, const AdsSetup& ads) {
     adsOn = ads.sim;
+    adsConfig = ads.config;
     if (!ads.sim) return;
     auto& network = host.AddService<platform::ads::AdNetwork>(ads.network);
     network.SetHouseAdSource(HouseAds);
@@ -101,7 +103,13 @@ platform::GameObject& BuildAdsManager(platform::Scene& s) {
     if (!game::AdsManager::Instance()) {
         auto data = std::make_shared<game::AdsDataSO>();
         const auto& prefs = s.host().prefs().path();
-        if (!prefs.empty()) LoadAdsOverrides(*data, prefs.parent_path() / "ads.json");
+        std::string error;
+        if (adsConfig.is_object()) {
+            if (!data->ApplyJson(adsConfig, error))
+                platform::Log::Warning("the replay's ad settings have a bad value: " + error);
+        } else if (!prefs.empty()) {
+            LoadAdsOverrides(*data, prefs.parent_path() / "ads.json");
+        }
         if (!adsOn) data->_enableAds = false;
         manager.adsData = data;
         adapter.adsData = data;

@@ -4,6 +4,7 @@
 // simulated network's house ads, and the "ads" section of --dump-state.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/ads/AdNetwork.h"
@@ -23,6 +24,9 @@ namespace scene {
 struct AdsSetup {
     bool sim = false;  // false: no network at all, and the configuration's ads switched off
     platform::ads::AdNetworkSettings network;
+    // Settings over the scene's instead of ads.json (a replay's, as it was recorded); null:
+    // ads.json beside the preference file.
+    nlohmann::json config;
 };
 
 // Adds the simulated network (when `ads.sim`), before the UI's hit-testing so that a

@@ -88,6 +88,7 @@ void AdmobAdsManager::Trace(AdKind kind, const char* event, const std::string& e
     nlohmann::json fields = {{"kind", platform::ads::KindName(kind)}, {"ad_event", event}};
     if (!error.empty()) fields["error"] = error;
     platform::Trace::Current().Emit("ad", std::move(fields));
+    onAdEvent.Raise(kind, event);
 }
 
 void AdmobAdsManager::RunContinuation(AdKind kind, const Continuation& c) const {

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "platform/ads/Ads.h"
+#include "platform/core/Event.h"
 #include "platform/core/Host.h"
 
 namespace game {
@@ -67,6 +68,9 @@ public:
     bool RewardedReady() const;
     // Handler runs seen off the main loop (should stay 0; tests read it).
     static long long OffMainLoopRuns();
+    // Every step an advert takes as the game sees it (kind, event: "loaded", "opened",
+    // "closed", "reward_earned", "show_failed", ...), on the main loop: a replay records them.
+    static inline platform::Event<platform::ads::AdKind, const std::string&> onAdEvent;
 
 private:
     // A handle the SDK's callbacks hold: plain data, safe to copy on the worker thread.

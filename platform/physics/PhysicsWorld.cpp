@@ -137,6 +137,10 @@ void PhysicsWorld::Step(float dt) {
     w.DispatchContacts();
 }
 
+void PhysicsWorld::FrameBegin(Host&) {
+    impl_->SyncTransforms();
+}
+
 void PhysicsWorld::FixedStep(Host& host) {
     Step(host.time().fixedDeltaTime);
 }

@@ -38,7 +38,7 @@ struct PhysicsWorldDef {
 };
 
 class PhysicsWorld : public Service {
-  public:
+public:
     // A power of two, so converting positions between the two unit systems is exact.
     static constexpr float kUnitsPerMeter = 64.0f;
 
@@ -88,6 +88,10 @@ class PhysicsWorld : public Service {
 
     // One step of `dt` seconds with the sequence described at the top. FixedStep calls it.
     void Step(float dt);
+    // Frame step 1, after the input services: moves bodies to their transforms, so that what
+    // the fixed steps' queries see never depends on whether a reader of the world (the bot)
+    // synced it earlier in the tick. A replay has no such reader and must see the same world.
+    void FrameBegin(Host& host) override;
     void FixedStep(Host& host) override;
 
     // Counts of simulated things, for tests and diagnostics.
@@ -96,7 +100,7 @@ class PhysicsWorld : public Service {
 
     WorldImpl& impl() { return *impl_; }
 
-  private:
+private:
     std::unique_ptr<WorldImpl> impl_;
 };
 
