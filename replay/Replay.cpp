@@ -70,6 +70,7 @@ nlohmann::json Replay::ToJson() const {
             {"prefs", prefs},
             {"song", {{"name", songName}, {"hash", songHash}}},
             {"score", score},
+            {"distance", distance},
             {"ticks", ticks},
             {"run_start", runStart},
             {"written_at", writtenAt},
@@ -143,6 +144,7 @@ std::string Replay::FromJson(const nlohmann::json& j, Replay& out) {
     out.songName = song["name"].get<std::string>();
     out.songHash = song["hash"].get<std::string>();
     out.score = j["score"].get<int>();
+    out.distance = j.contains("distance") && j["distance"].is_number() ? j["distance"].get<double>() : 0.0;
     out.ticks = j["ticks"].get<long long>();
     out.runStart = j["run_start"].get<long long>();
     out.writtenAt = j["written_at"].get<long long>();
@@ -295,11 +297,19 @@ std::vector<ReplayStore::Entry> ReplayStore::List() const {
         Replay r;
         if (std::string why = LoadReplay(p, r); !why.empty()) {
             platform::Log::Warning("skipping " + why);
+            Entry e;
+            e.file = p;
+            e.error = "cannot be played here: " + why;
+            out.push_back(std::move(e));
             continue;
         }
-        out.push_back({p, r.score, r.writtenAt});
+        Entry e{p, r.score, r.distance, r.ticks - r.runStart, r.songName, r.writtenAt, {}};
+        if (r.game != GameVersion())
+            e.error = "cannot be played here: recorded by version " + r.game + " of the game";
+        out.push_back(std::move(e));
     }
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        if (a.error.empty() != b.error.empty()) return a.error.empty();
         if (a.score != b.score) return a.score > b.score;
         if (a.writtenAt != b.writtenAt) return a.writtenAt > b.writtenAt;
         return a.file < b.file;
@@ -307,8 +317,20 @@ std::vector<ReplayStore::Entry> ReplayStore::List() const {
     return out;
 }
 
+bool ReplayStore::Remove(const fs::path& file) const {
+    std::error_code ec;
+    if (!IsStoreName(file) ||
+        fs::weakly_canonical(file.parent_path(), ec) != fs::weakly_canonical(folder_, ec))
+        return false;
+    Replay r;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec)) || !LoadReplay(file, r).empty()) return false;
+    return fs::remove(file, ec);
+}
+
 void ReplayStore::Prune() const {
     std::vector<Entry> all = List();
+    // Files the game cannot read are the player's business: never removed here.
+    std::erase_if(all, [](const Entry& e) { return !e.error.empty(); });
     if (all.size() <= static_cast<size_t>(kKeepBest)) return;
     auto newest = std::max_element(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
         return a.writtenAt != b.writtenAt ? a.writtenAt < b.writtenAt : a.file < b.file;

@@ -59,6 +59,7 @@ struct Replay {
     std::string songName;
     std::string songHash;
     int score = 0;
+    double distance = 0;  // how far the run went
     long long ticks = 0;
     long long runStart = 0;
     long long writtenAt = 0;  // milliseconds since the epoch: the newest file is "the last run"
@@ -99,9 +100,15 @@ public:
     struct Entry {
         std::filesystem::path file;
         int score = 0;
+        double distance = 0;
+        long long ticks = 0;  // the run's length
+        std::string song;
         long long writtenAt = 0;
+        std::string error;  // not empty: "cannot be played here" with the reason
     };
     std::vector<Entry> List() const;
+    // Removes `file` when it is a replay the game wrote into this folder; false otherwise.
+    bool Remove(const std::filesystem::path& file) const;
     // Removes every replay but the kKeepBest best and the newest.
     void Prune() const;
 

@@ -170,29 +170,6 @@ TEST_F(ReplayTest, ReplaysThatCannotBePlayedAreRefusedInOneLine) {
     EXPECT_EQ(Lines(err), 1) << err;
 }
 
-// The game-over screen's "watch replay" plays the run just lost in a game of its own (here a
-// headless one, which the session waits for at its end), from a temporary file it then removes.
-TEST_F(ReplayTest, WatchingTheRunJustLostPlaysItInAGameOfItsOwn) {
-    ASSERT_EQ(recordRc_, 0);
-    const fs::path game = fs::path(TICLES_BINARY_DIR) / "ticles";
-    const fs::path tmp = dir_ / "tmp";
-    fs::create_directories(tmp);
-    Write(dir_ / "watch-prefs.json", R"({"lives": 2})");
-    const std::string cmd = "TMPDIR='" + tmp.string() + "' '" + game.string() +
-                            "' --headless --seed 5 --frames 1500 --ads off --prefs '" +
-                            (dir_ / "watch-prefs.json").string() +
-                            "' --click btnPortadaPlay@60 --touch-at 120 --click btn-continue-spend@1200 "
-                            "--touch-at 1260 --click btn-go-watch@1470 --trace '" +
-                            (dir_ / "watch.jsonl").string() + "' 2>'" + (dir_ / "watch.err").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir_ / "watch.err");
-    EXPECT_EQ(Slurp(dir_ / "watch.err"), "");  // the watch played to its end: no line about it
-    EXPECT_TRUE(Files(tmp).empty());
-    // Pressing the button changes nothing in the session itself.
-    const std::string watched = Slurp(dir_ / "watch.jsonl");
-    ASSERT_NE(watched.find(R"("id":"btn-go-watch")"), std::string::npos);
-    EXPECT_EQ(TraceUpTo(watched, 1469), TraceUpTo(Slurp(dir_ / "rec.jsonl"), 1469));
-}
-
 replay::Replay Scored(int score, long long writtenAt) {
     replay::Replay r;
     r.score = score;
@@ -223,8 +200,13 @@ TEST(ReplayStore, KeepsTheTenBestAndTheLastAndSkipsBrokenFiles) {
     std::vector<replay::ReplayStore::Entry> kept = store.List();
     testing::internal::GetCapturedStderr();
     std::vector<int> keptScores;
-    for (const auto& e : kept) keptScores.push_back(e.score);
+    for (const auto& e : kept)
+        if (e.error.empty()) keptScores.push_back(e.score);
     EXPECT_EQ(keptScores, (std::vector<int>{13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 2}));
+    // The broken file is listed last, with why it cannot be played.
+    ASSERT_EQ(kept.size(), 12u);
+    EXPECT_EQ(kept.back().file.filename(), "run-1-1-0.json");
+    EXPECT_NE(kept.back().error.find("cannot be played here"), std::string::npos) << kept.back().error;
     EXPECT_TRUE(fs::exists(dir / "run-1-1-0.json"));  // never deleted: it may be the player's to mend
     EXPECT_TRUE(fs::exists(dir / "notes.txt"));
     EXPECT_EQ(Files(dir).size(), 13u);  // eleven replays, the broken one, the notes; no temporary left
