@@ -323,7 +323,9 @@ bool ReplayStore::Remove(const fs::path& file) const {
         fs::weakly_canonical(file.parent_path(), ec) != fs::weakly_canonical(folder_, ec))
         return false;
     Replay r;
-    if (!fs::is_regular_file(fs::symlink_status(file, ec)) || !LoadReplay(file, r).empty()) return false;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec)) || !LoadReplay(file, r).empty() ||
+        r.game != GameVersion())
+        return false;
     return fs::remove(file, ec);
 }
 

@@ -107,7 +107,8 @@ public:
         std::string error;  // not empty: "cannot be played here" with the reason
     };
     std::vector<Entry> List() const;
-    // Removes `file` when it is a replay the game wrote into this folder; false otherwise.
+    // Removes `file` when it is a replay this game wrote into this folder (one it can play);
+    // false, and nothing removed, otherwise.
     bool Remove(const std::filesystem::path& file) const;
     // Removes every replay but the kKeepBest best and the newest.
     void Prune() const;

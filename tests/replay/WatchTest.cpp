@@ -9,11 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Text.h"
 #include "replay/Replay.h"
 #include "replay/ReplayGame.h"
+#include "replay/ReplayMenu.h"
 #include "scene/GameScene.h"
+#include "scene/ReplayScreens.h"
 #include "tests/support/RunGame.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +154,109 @@ TEST_F(WatchTest, AGameInsideTheGameIsTheReplaysGame) {
     runLive(true, dir_ / "live-watched.jsonl", &r, dir_ / "inside.jsonl");
     EXPECT_EQ(Slurp(dir_ / "inside.jsonl"), Slurp(dir_ / "alone.jsonl"));
     EXPECT_EQ(Slurp(dir_ / "live-watched.jsonl"), Slurp(dir_ / "live-plain.jsonl"));
+}
+
+}  // namespace
+
+namespace {
+
+// The list in a game of its own: a folder with two of the game's replays, a damaged one and
+// one from another version.
+class ReplayListTest : public WatchTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Session("list-rec", {}), 0);
+        folder_ = dir_ / "list" / "replays";
+        fs::remove_all(dir_ / "list");
+        fs::create_directories(folder_);
+        replay::Replay r;
+        ASSERT_EQ(replay::LoadReplay(dir_ / "list-rec" / "rec.json", r), "");
+        r.score = 3;
+        r.writtenAt = 1767081600000;
+        ASSERT_TRUE(replay::SaveReplay(folder_ / "run-1-1-0.json", r));
+        r.score = 9;
+        ASSERT_TRUE(replay::SaveReplay(folder_ / "run-2-1-0.json", r));
+        r.game = "0.0-other";
+        ASSERT_TRUE(replay::SaveReplay(folder_ / "run-3-1-0.json", r));
+        Write(folder_ / "run-4-1-0.json", "{\"format\": 1, ");
+    }
+
+    // The player's game with the list, its first ticks run.
+    struct Game {
+        platform::Host host;
+        replay::ReplayMenu* menu = nullptr;
+        explicit Game(const fs::path& folder) {
+            host.AddService<platform::ScriptedInput>();
+            scene::Setup setup;
+            setup.addInput = [this, folder](platform::Host& h) {
+                menu = &h.AddService<replay::ReplayMenu>(replay::ReplayStore(folder));
+            };
+            scene::Install(host, setup);
+            host.scene().LoadScene(scene::kGameSceneIndex);
+            for (int i = 0; i < 3; ++i) host.RunTick();
+        }
+        const scene::ReplayListView& view() { return *scene::FindReplayList(host.scene()); }
+    };
+
+    fs::path folder_;
+};
+
+TEST_F(ReplayListTest, ListsBestFirstAndDeletesOnlyWhatItWroteAfterAsking) {
+    testing::internal::CaptureStderr();
+    Game g(folder_);
+    const scene::ReplayListView& v = g.view();
+    EXPECT_FALSE(v.root->activeSelf());  // built hidden
+    g.menu->OnButton("btn-portada-replays");
+    ASSERT_TRUE(g.menu->open());
+    // Best first; the two that cannot be played last, with the reason, and nothing to press.
+    EXPECT_EQ(v.rows[0].score->text, "9");
+    EXPECT_EQ(v.rows[1].score->text, "3");
+    EXPECT_FALSE(v.rows[0].song->text.empty());
+    EXPECT_EQ(v.rows[0].length->text.find(':'), 1u);
+    for (int i : {2, 3}) {
+        SCOPED_TRACE(i);
+        const scene::ReplayRow& row = v.rows[static_cast<size_t>(i)];
+        EXPECT_TRUE(row.root->activeSelf());
+        EXPECT_NE(row.reason->text.find("cannot be played here"), std::string::npos) << row.reason->text;
+        EXPECT_FALSE(row.watch->activeSelf());
+        EXPECT_FALSE(row.remove->activeSelf());
+    }
+    EXPECT_NE(v.rows[2].reason->text.find("version 0.0-other"), std::string::npos) << v.rows[2].reason->text;
+    EXPECT_FALSE(v.rows[4].root->activeSelf());
+
+    // Deleting asks first; keeping it changes nothing.
+    g.menu->OnButton("btn-replay-delete-0");
+    EXPECT_TRUE(v.confirm->activeSelf());
+    g.menu->OnButton("btn-replays-confirm-no");
+    EXPECT_FALSE(v.confirm->activeSelf());
+    EXPECT_TRUE(fs::exists(folder_ / "run-2-1-0.json"));
+    g.menu->OnButton("btn-replay-delete-0");
+    g.menu->OnButton("btn-replays-confirm-yes");
+    EXPECT_FALSE(fs::exists(folder_ / "run-2-1-0.json"));
+    EXPECT_EQ(v.rows[0].score->text, "3");
+    EXPECT_FALSE(v.rows[3].root->activeSelf());
+
+    // Watch and export go to whoever drives the frames.
+    g.menu->OnButton("btn-replay-watch-0");
+    replay::ReplayMenu::Request r = g.menu->TakeRequest();
+    EXPECT_EQ(r.kind, replay::ReplayMenu::Request::Watch);
+    EXPECT_EQ(r.file, folder_ / "run-1-1-0.json");
+    EXPECT_EQ(g.menu->TakeRequest().kind, replay::ReplayMenu::Request::None);
+    g.menu->OnButton("btn-replays-close");
+    EXPECT_FALSE(g.menu->open());
+    testing::internal::GetCapturedStderr();
+
+    // The store removes only its own, readable replays inside its folder.
+    replay::ReplayStore store(folder_);
+    const fs::path outside = dir_ / "list" / "run-5-1-0.json";
+    fs::copy_file(folder_ / "run-1-1-0.json", outside);
+    EXPECT_FALSE(store.Remove(outside));
+    EXPECT_FALSE(store.Remove(folder_ / "run-3-1-0.json"));  // another version's
+    EXPECT_FALSE(store.Remove(folder_ / "run-4-1-0.json"));
+    EXPECT_FALSE(store.Remove(folder_ / ".." / "replays" / "run-9-1-0.json"));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(folder_ / "run-4-1-0.json"));
+    EXPECT_TRUE(fs::exists(folder_ / "run-3-1-0.json"));
 }
 
 }  // namespace

@@ -155,6 +155,28 @@ TEST(Video, AReplaysVideoKeepsItsBitRateAndItsFramesInOrder) {
     fs::remove(video);
 }
 
+// "VIDEO" in the replay list writes the replay's video beside the replay folder while the game
+// waits, and the game goes on afterwards.
+TEST(Video, TheListExportsAKeptReplay) {
+    const fs::path dir = Temp("list");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "replays");
+    ASSERT_EQ(RunArgs({"--headless", "--autoplay", "--no-prefs", "--seed", "2", "--frames", "200", "--ads",
+                       "off", "--quiet", "--window", "640x360", "--record",
+                       (dir / "replays" / "run-1-1-0.json").string()}),
+              0);
+    std::ofstream(dir / "prefs.json") << "{}";
+    ASSERT_EQ(RunArgs({"--headless", "--ads", "off", "--quiet", "--frames", "30", "--prefs",
+                       (dir / "prefs.json").string(), "--click", "btn-portada-replays@5", "--click",
+                       "btn-replay-video-0@10", "--dump-state", (dir / "state.json").string()}),
+              0);
+    Probe p = ProbeFile(dir / "videos" / "run-1-1-0.webm");
+    EXPECT_EQ(p.width, 640);
+    EXPECT_GT(p.videoFrames, 100);
+    EXPECT_NE(ReadAll(dir / "state.json").size(), 0u);  // the game ran its 30 ticks after it
+    fs::remove_all(dir);
+}
+
 TEST(Video, TheFrameStreamEndsWithTheScreenshotFrame) {
     fs::path raw = Temp("shot.rgba"), png = Temp("shot.png");
     ASSERT_EQ(RunArgs({"--headless", "--no-prefs", "--frames", "3", "--quiet", "--frames-out", raw.string(),
