@@ -66,27 +66,10 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Write(dir_ / "prefs.json", R"({"lives": 2, "music_volume": 0.7})");
-        recordRc_ = RunArgs({"--headless",
-                             "--seed",
-                             "5",
-                             "--frames",
-                             "1500",
-                             "--ads",
-                             "off",
-                             "--prefs",
-                             (dir_ / "prefs.json").string(),
-                             "--click",
-                             "btnPortadaPlay@60",
-                             "--touch-at",
-                             "120",
-                             "--click",
-                             "btn-continue-spend@1200",
-                             "--touch-at",
-                             "1260",
-                             "--trace",
-                             (dir_ / "rec.jsonl").string(),
-                             "--record",
-                             (dir_ / "rec.json").string()});
+        std::vector<std::string> args = testing_support::ContinueSession((dir_ / "prefs.json").string());
+        args.insert(args.end(),
+                    {"--trace", (dir_ / "rec.jsonl").string(), "--record", (dir_ / "rec.json").string()});
+        recordRc_ = RunArgs(args);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 

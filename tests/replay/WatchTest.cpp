@@ -60,29 +60,11 @@ protected:
     static int Session(const std::string& name, std::vector<std::string> extra) {
         fs::create_directories(dir_ / name);
         Write(dir_ / name / "prefs.json", R"({"lives": 2, "music_volume": 0.7})");
-        std::vector<std::string> args = {"--headless",
-                                         "--seed",
-                                         "5",
-                                         "--frames",
-                                         "1500",
-                                         "--ads",
-                                         "off",
-                                         "--prefs",
-                                         (dir_ / name / "prefs.json").string(),
-                                         "--click",
-                                         "btnPortadaPlay@60",
-                                         "--touch-at",
-                                         "120",
-                                         "--click",
-                                         "btn-continue-spend@1200",
-                                         "--touch-at",
-                                         "1260",
-                                         "--trace",
-                                         (dir_ / name / "trace.jsonl").string(),
-                                         "--dump-state",
-                                         (dir_ / name / "state.json").string(),
-                                         "--record",
-                                         (dir_ / name / "rec.json").string()};
+        std::vector<std::string> args =
+            testing_support::ContinueSession((dir_ / name / "prefs.json").string());
+        args.insert(args.end(),
+                    {"--trace", (dir_ / name / "trace.jsonl").string(), "--dump-state",
+                     (dir_ / name / "state.json").string(), "--record", (dir_ / name / "rec.json").string()});
         args.insert(args.end(), extra.begin(), extra.end());
         return RunArgs(args);
     }
@@ -123,7 +105,8 @@ TEST_F(WatchTest, AGameInsideTheGameIsTheReplaysGame) {
     replay::Replay r;
     ASSERT_EQ(replay::LoadReplay(rec, r), "");
 
-    auto runLive = [](bool watch, const fs::path& trace, const replay::Replay* rec, const fs::path& inside) {
+    auto runLive = [](bool watch, const fs::path& trace, const replay::Replay* recorded,
+                      const fs::path& inside) {
         platform::HostConfig cfg;
         cfg.seed = 9;
         platform::Host live(cfg);
@@ -139,11 +122,11 @@ TEST_F(WatchTest, AGameInsideTheGameIsTheReplaysGame) {
             std::string why;
             replay::ReplayGame::Options options;
             options.trace = inside.string();
-            auto game = replay::ReplayGame::Open(*rec, options, why);
+            auto game = replay::ReplayGame::Open(*recorded, options, why);
             ASSERT_TRUE(game) << why;
             while (!game->SkipToRun(1.0)) {
             }
-            EXPECT_GT(game->runTick(), rec->runStart);
+            EXPECT_GT(game->runTick(), recorded->runStart);
             while (!game->ended()) game->Tick();
             game->host().trace().Close();
         }
