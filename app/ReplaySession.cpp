@@ -91,7 +91,7 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
                          {"nofill", setup.ads.network.noFillRate},
                          {"seed", setup.ads.network.seed}};
     std::optional<replay::ReplayStore> store;
-    if (WritesPlayerReplays(o_)) store.emplace(Folder(o_));
+    if (WritesPlayerReplays(o_) && !Folder(o_).empty()) store.emplace(Folder(o_));
     setup.addInput = [this, store](platform::Host& host) {
         // The list takes its keys (Escape) before the recorder writes them down.
         menu_ = &host.AddService<replay::ReplayMenu>(store);

@@ -254,7 +254,11 @@ std::string HashFile(const fs::path& file) {
 
 fs::path ReplayStore::DefaultFolder() {
     fs::path dir = platform::Prefs::UserDataDir();
-    return (dir.empty() ? fs::temp_directory_path() / "ticles" : dir) / "replays";
+    if (!dir.empty()) return dir / "replays";
+    // No data folder: the temporary one, if there is one (a TMPDIR naming nothing is no folder).
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    return ec ? fs::path() : tmp / "ticles" / "replays";
 }
 
 namespace {

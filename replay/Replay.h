@@ -87,7 +87,8 @@ public:
     static constexpr int kKeepBest = 10;
 
     explicit ReplayStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    // $XDG_DATA_HOME/ticles/replays (or ~/.local/share/ticles/replays).
+    // $XDG_DATA_HOME/ticles/replays (or ~/.local/share/ticles/replays); empty when there is
+    // neither a data folder nor a temporary one.
     static std::filesystem::path DefaultFolder();
     const std::filesystem::path& folder() const { return folder_; }
 
