@@ -165,11 +165,11 @@ void ReplaySession::StartExport(const std::filesystem::path& file) {
     if (why.empty()) export_ = video::ReplayVideo::Start(run, out.string(), why);
     if (!export_) {
         platform::Log::Warning("cannot export the replay: " + why);
-        menu_->ShowExport(0, "cannot export: " + why, true);
+        menu_->ShowExport("NO VIDEO", 0, why, true);
         return;
     }
     exportFile_ = out;
-    menu_->ShowExport(0, out.filename().string(), false);
+    menu_->ShowExport("EXPORTING VIDEO", 0, out.filename().string(), false);
 }
 
 void ReplaySession::TakenFrame(platform::Host& host, double now) {
@@ -181,16 +181,17 @@ void ReplaySession::TakenFrame(platform::Host& host, double now) {
     if (!export_) return;
     if (menu_->ExportCancelled(host)) {
         export_.reset();
-        menu_->ShowExport(0, "cancelled: no video written", true);
+        menu_->ShowExport("NO VIDEO", 0, "cancelled: no video written", true);
         return;
     }
     if (!export_->Step(kExportSlice)) {
         bool ok = export_->Finish();
         export_.reset();
-        menu_->ShowExport(
-            1, ok ? "saved to " + exportFile_.string() : "could not write " + exportFile_.string(), true);
+        menu_->ShowExport(ok ? "VIDEO EXPORTED" : "NO VIDEO", ok ? 1 : 0,
+                          ok ? "saved to " + exportFile_.string() : "could not write " + exportFile_.string(),
+                          true);
     } else {
-        menu_->ShowExport(export_->done(), exportFile_.filename().string(), false);
+        menu_->ShowExport("EXPORTING VIDEO", export_->done(), exportFile_.filename().string(), false);
     }
     host.Draw();
 }

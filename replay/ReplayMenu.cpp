@@ -130,7 +130,11 @@ void ReplayMenu::Fill() {
         set(row.distance, ok ? FormatDistance(e->distance) : "");
         set(row.length, ok ? FormatTicks(e->ticks, 60) : "");
         set(row.date, ok ? FormatDate(e->writtenAt) : "");
-        set(row.reason, ok ? "" : e->file.filename().string() + ": " + e->error);
+        // The loader's reasons name the file already.
+        const std::string name = e->file.filename().string();
+        set(row.reason, ok                                         ? ""
+                        : e->error.find(name) != std::string::npos ? e->error
+                                                                   : name + ": " + e->error);
         SetVisible(row.watch, ok);
         SetVisible(row.video, ok);
         SetVisible(row.remove, ok);
@@ -191,14 +195,14 @@ void ReplayMenu::OnButton(const std::string& id) {
     }
 }
 
-void ReplayMenu::ShowExport(double done, const std::string& text, bool finished) {
+void ReplayMenu::ShowExport(const std::string& title, double done, const std::string& text, bool finished) {
     const scene::ReplayListView* v = view();
     if (!v) return;
     SetVisible(v->progress, true);
     if (v->progressFill)
         v->progressFill->sizeDelta.x = static_cast<float>(std::clamp(done, 0.0, 1.0)) * v->progressWidth;
     if (v->progressText) v->progressText->text = text;
-    if (v->progressTitle) v->progressTitle->text = finished ? "VIDEO EXPORTED" : "EXPORTING VIDEO";
+    if (v->progressTitle) v->progressTitle->text = title;
     if (auto* label =
             v->progressClose ? v->progressClose->transform().Find("btn-replays-export-close-label") : nullptr)
         if (auto* t = label->gameObject().GetComponent<platform::Text>())

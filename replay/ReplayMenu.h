@@ -40,9 +40,9 @@ public:
     // What the player asked for since the last call, once.
     Request TakeRequest();
 
-    // The export's progress box: `done` from 0 to 1 and a line under the bar. Finished, its
-    // button closes it instead of cancelling.
-    void ShowExport(double done, const std::string& text, bool finished);
+    // The export's progress box: its title, `done` from 0 to 1 and a line under the bar.
+    // Finished, its button closes it instead of cancelling.
+    void ShowExport(const std::string& title, double done, const std::string& text, bool finished);
     // While an export runs the game does not tick: the window's input is read here, and true
     // means the player cancelled (the box's button, or Escape).
     bool ExportCancelled(platform::Host& host);

@@ -129,7 +129,7 @@ void BuildReplayList(Scene& s, Transform* canvas) {
             &Label(s, "replay-row-" + n + "-distance", t, {-180, 0}, "", 22, Color::white(), 110));
         row.length.Reset(&Label(s, "replay-row-" + n + "-length", t, {-80, 0}, "", 22, Color::white(), 90));
         row.date.Reset(&Label(s, "replay-row-" + n + "-date", t, {40, 0}, "", 20, kSoft, 160));
-        row.reason.Reset(&LeftLabel(s, "replay-row-" + n + "-reason", t, {-110, 0}, "", 20, kSoft, 840));
+        row.reason.Reset(&LeftLabel(s, "replay-row-" + n + "-reason", t, {-75, 0}, "", 20, kSoft, 830));
         row.watch.Reset(
             &TextButton(s, "btn-replay-watch-" + n, t, {190, 0}, {120, 50}, "WATCH", kButtonGo, 22));
         row.video.Reset(
