@@ -16,6 +16,7 @@
 #include "replay/Replay.h"
 #include "replay/ReplayGame.h"
 #include "replay/ReplayMenu.h"
+#include "replay/Watch.h"
 #include "scene/GameScene.h"
 #include "scene/ReplayScreens.h"
 #include "tests/support/RunGame.h"
@@ -142,6 +143,51 @@ TEST_F(WatchTest, AGameInsideTheGameIsTheReplaysGame) {
 }  // namespace
 
 namespace {
+
+// The watch's controls, headless: it starts at the run's first touch, plays one tick a frame at
+// x1 and four at x4, none while paused, draws its overlay over the watched game only, and ends
+// at BACK (headless also at the replay's end).
+TEST_F(WatchTest, PlaysFromTheFirstTouchAtItsSpeedUntilBack) {
+    ASSERT_EQ(Session("controls", {}), 0);
+    replay::Replay r;
+    ASSERT_EQ(replay::LoadReplay(dir_ / "controls" / "rec.json", r), "");
+    platform::Host live;
+    live.AddService<platform::ScriptedInput>();
+    scene::Install(live, scene::Setup{});
+    live.scene().LoadScene(scene::kGameSceneIndex);
+    live.RunTick();
+    std::string why;
+    auto watch = replay::Watch::Start(live, r, why);
+    ASSERT_TRUE(watch) << why;
+    double now = 0;
+    auto frame = [&] { watch->Frame(now += 1.0 / 60); };
+    for (int i = 0; i < 1000 && !watch->game().atRun(); ++i) frame();  // the skip takes slices
+    ASSERT_TRUE(watch->game().atRun());
+    frame();                                  // the overlay's first frame
+    EXPECT_EQ(watch->game().runTick(), 120);  // the session's first touch
+    EXPECT_EQ(watch->game().length(), r.ticks - 120);
+    EXPECT_NE(watch->game().host().scene().Find("replay-badge"), nullptr);
+    EXPECT_EQ(live.scene().Find("replay-badge"), nullptr);
+    const long long at = watch->game().position();
+    frame();
+    EXPECT_EQ(watch->game().position(), at + 1);
+    watch->SetSpeed(4);
+    frame();
+    EXPECT_EQ(watch->game().position(), at + 5);
+    watch->SetPaused(true);
+    frame();
+    EXPECT_EQ(watch->game().position(), at + 5);
+    EXPECT_FALSE(watch->done());
+    watch->Back();
+    EXPECT_TRUE(watch->done());
+    watch.reset();
+    // Played out, a headless watch ends by itself.
+    watch = replay::Watch::Start(live, r, why);
+    ASSERT_TRUE(watch) << why;
+    for (int i = 0; i < 3000 && !watch->done(); ++i) frame();
+    EXPECT_TRUE(watch->done());
+    EXPECT_TRUE(watch->game().ended());
+}
 
 // The list in a game of its own: a folder with two of the game's replays, a damaged one and
 // one from another version.
