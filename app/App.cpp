@@ -57,15 +57,17 @@ bool WriteState(const platform::Host& host, const std::string& file) {
 int Run(const Options& o) {
     if (o.quiet) platform::Log::SetPrintLevel(platform::LogLevel::Warning);
 
+    ReplaySession replays(o);
+    if (!replays.Load()) return 2;
+    // A replay's video is drawn offscreen, with or without a display.
+    if (replays.playing() && !o.video.empty()) return replays.WriteVideo(o.video);
+
     bool headless = o.headless;
     std::string why;
     if (!headless && !platform::Renderer::DisplayAvailable(&why)) {
         platform::Log::Warning(why + ": running headless");
         headless = true;
     }
-
-    ReplaySession replays(o);
-    if (!replays.Load()) return 2;
 
     platform::HostConfig cfg;
     cfg.tickRate = kTicksPerSecond;
@@ -199,9 +201,14 @@ int Run(const Options& o) {
 #ifdef __EMSCRIPTEN__
     // The browser calls back once per animation frame: the ticks that are due, then one picture.
     RunInBrowser(host, [&] {
-        int due = pacer.Due(display->Advance());
-        for (int t = 0; t < due; ++t) host.RunTick();
-        host.Draw();
+        double now = display->Advance();
+        if (replays.WindowTaken()) return replays.TakenFrame(host, now);
+        int due = pacer.Due(now);
+        for (int t = 0; t < due && !replays.WindowTaken(); ++t) {
+            host.RunTick();
+            replays.AfterFrame(host);
+        }
+        if (!replays.WindowTaken()) host.Draw();
     });
 #endif
     using Clock = std::chrono::steady_clock;
@@ -211,24 +218,30 @@ int Run(const Options& o) {
     long long ran = 0;
     auto running = [&] { return (frames < 0 || ran < frames) && !host.quitRequested() && !stopSignal; };
     while (running()) {
-        // A replay running ahead to its run takes one tick per pass, undrawn and unpaced.
-        int due = pacer.Due(display->Advance());
-        if (replays.Hurrying(host)) due = 1;
-        bool drawn = false;
-        for (int t = 0; t < due && running(); ++t) {
-            replays.BeforeFrame(host);
-            host.RunTick();
-            replays.AfterFrame(host);
-            ++ran;
-            drawn = false;
-            if (video) video->Progress(ran);
-            if (host.lastTick() == shotAt && t + 1 < due) {
-                host.Draw();
-                drawn = true;
+        double shownAt = display->Advance();
+        if (replays.WindowTaken()) {
+            // A replay watched or exported in the game has the window; the game stands still.
+            replays.TakenFrame(host, shownAt);
+        } else {
+            // A replay running ahead to its run takes one tick per pass, undrawn and unpaced.
+            int due = pacer.Due(shownAt);
+            if (replays.Hurrying(host)) due = 1;
+            bool drawn = false;
+            for (int t = 0; t < due && running() && !replays.WindowTaken(); ++t) {
+                replays.BeforeFrame(host);
+                host.RunTick();
+                replays.AfterFrame(host);
+                ++ran;
+                drawn = false;
+                if (video) video->Progress(ran);
+                if (host.lastTick() == shotAt && t + 1 < due) {
+                    host.Draw();
+                    drawn = true;
+                }
+                if (song && ran % kTicksPerSecond == 0) report(ran);
             }
-            if (song && ran % kTicksPerSecond == 0) report(ran);
+            if (!drawn && !replays.WindowTaken()) host.Draw();
         }
-        if (!drawn) host.Draw();
         if (!window || renderer->vsync() || replays.Hurrying(host)) continue;
         next += period;
         auto now = Clock::now();

@@ -154,7 +154,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "Write everything the mixer produces to a WAV file (headless runs)");
     cli.add_option("--frames-out", o.framesOut,
                    "Write every frame as raw RGBA to FILE, - for standard output (headless runs)");
-    cli.add_option("--video", o.video, "Write a WebM video of the run (VP9 and Opus) to FILE (headless runs)");
+    cli.add_option("--video", o.video,
+                   "Write a WebM video of the run (VP9 and Opus) to FILE (headless runs; with --replay, the "
+                   "replayed run from its first touch)");
     cli.add_flag("--quiet", o.quiet, "Print only warnings and errors");
     cli.add_option("--record", o.record, "Write this session's replay to FILE");
     cli.add_option("--replay", o.replay, "Play the replay FILE (in a window, or with --headless)");

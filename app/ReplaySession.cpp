@@ -1,47 +1,60 @@
 #include "app/ReplaySession.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "replay/ReplayTap.h"
 #include "game/frontend/GuiManager.h"
-#include "game/frontend/SongsManager.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
+#include "replay/ReplayGame.h"
+#include "replay/ReplayMenu.h"
+#include "replay/ReplayTap.h"
+#include "replay/Watch.h"
 #include "scene/GameScene.h"
+#include "video/ReplayVideo.h"
 
 namespace app {
 
 namespace {
 // A replay in a window holds its last picture (the game-over screen) this long before it closes.
 constexpr long long kHoldTicks = 180;
+// An export encodes for this long per display frame, so its progress box stays alive.
+constexpr double kExportSlice = 0.03;
 }  // namespace
+
+ReplaySession::ReplaySession(const Options& options) : o_(options) {}
+ReplaySession::~ReplaySession() = default;
 
 bool ReplaySession::WritesPlayerReplays(const Options& o) {
     return o.replay.empty() && MayWritePlayerData(o);
 }
 
+std::filesystem::path ReplaySession::Folder(const Options& o) {
+    return o.prefs.empty() ? replay::ReplayStore::DefaultFolder()
+                           : std::filesystem::path(o.prefs).parent_path() / "replays";
+}
+
 bool ReplaySession::Load() {
     if (o_.replay.empty()) return true;
     replay::Replay r;
-    if (std::string why = replay::LoadReplay(o_.replay, r); !why.empty()) {
+    std::string why = replay::LoadReplay(o_.replay, r);
+    if (why.empty()) why = replay::CheckVersion(r, o_.replay);
+    if (!why.empty()) {
         platform::Log::Error(why);
-        return false;
-    }
-    if (r.game != replay::GameVersion()) {
-        platform::Log::Error(o_.replay + ": recorded by version " + r.game +
-                             " of the game, this is version " + replay::GameVersion() + "; it cannot be played here");
         return false;
     }
     replay_ = std::move(r);
     return true;
+}
+
+int ReplaySession::WriteVideo(const std::string& file) {
+    std::string why;
+    auto video = video::ReplayVideo::Start(*replay_, file, why);
+    if (!video) {
+        platform::Log::Error(o_.replay + ": " + why);
+        return why.find("cannot be played here") != std::string::npos ? 2 : 1;
+    }
+    while (video->Step(1.0)) {
+    }
+    return video->Finish() ? 0 : 1;
 }
 
 void ReplaySession::ConfigureHost(platform::HostConfig& cfg) const {
@@ -53,15 +66,7 @@ void ReplaySession::ConfigureHost(platform::HostConfig& cfg) const {
 void ReplaySession::HostReady(platform::Host& host) {
     platform::Prefs& prefs = host.prefs();
     if (replay_) {
-        prefs.DeleteAll();
-        for (auto& [key, value] : replay_->prefs.items()) {
-            if (value.is_string())
-                prefs.SetString(key, value.get<std::string>());
-            else if (value.is_number_integer())
-                prefs.SetInt(key, value.get<int>());
-            else
-                prefs.SetFloat(key, value.get<float>());
-        }
+        replay::ApplyPrefs(prefs, *replay_);
         return;
     }
     header_.seed = host.config().seed;
@@ -74,24 +79,7 @@ void ReplaySession::HostReady(platform::Host& host) {
 
 void ReplaySession::ConfigureSetup(scene::Setup& setup) {
     if (replay_) {
-        const replay::Replay& r = *replay_;
-        setup.width = r.width;
-        setup.height = r.height;
-        setup.musicDir = r.music;
-        setup.ads.sim = r.ads == "sim";
-        const nlohmann::json& f = r.adsFaults;
-        setup.ads.network.loadFailRate = f.value("load", 0.0f);
-        setup.ads.network.showFailRate = f.value("show", 0.0f);
-        setup.ads.network.noFillRate = f.value("nofill", 0.0f);
-        setup.ads.network.seed = f.value("seed", r.seed);
-        // The advert settings it was played with, not this machine's ads.json.
-        if (r.format >= 2) setup.ads.config = r.adsConfig;
-        setup.addInput = [this](platform::Host& host) {
-            player_ = &host.AddService<replay::ReplayPlayer>(*replay_);
-            // Scripted clicks of the recording land on the same ticks, the same way.
-            if (auto* input = host.GetService<platform::ScriptedInput>())
-                for (const auto& [tick, id] : replay_->clicks) input->ClickAt(tick, id);
-        };
+        replay::ConfigureSetup(setup, *replay_);
         return;
     }
     header_.width = setup.width;
@@ -104,35 +92,23 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
                          {"nofill", setup.ads.network.noFillRate},
                          {"seed", setup.ads.network.seed}};
     std::optional<replay::ReplayStore> store;
-    if (WritesPlayerReplays(o_))
-        store.emplace(o_.prefs.empty() ? replay::ReplayStore::DefaultFolder()
-                                       : std::filesystem::path(o_.prefs).parent_path() / "replays");
+    if (WritesPlayerReplays(o_) && !Folder(o_).empty()) store.emplace(Folder(o_));
     setup.addInput = [this, store](platform::Host& host) {
+        // The list takes its keys (Escape) before the recorder writes them down.
+        menu_ = &host.AddService<replay::ReplayMenu>(store);
         recorder_ = &host.AddService<replay::ReplayRecorder>(header_, o_.record, store);
     };
 }
 
-bool ReplaySession::CheckSong(platform::Host& host) {
-    if (!replay_ || replay_->songName.empty()) return true;
-    const game::SongsManager* songs = game::SongsManager::instance();
-    const game::SongDTO* found = nullptr;
-    if (songs)
-        for (const game::SongDTO& s : songs->songs)
-            if (s.name == replay_->songName) found = &s;
-    std::string why;
-    if (!found)
-        why = "its song \"" + replay_->songName + "\" is not in this game's song list";
-    else if (!found->audio || replay::HashFile(found->audio->path()) != replay_->songHash)
-        why = "its song \"" + replay_->songName + "\" has other audio here than when it was recorded";
+bool ReplaySession::CheckSong(platform::Host&) {
+    if (!replay_) return true;
+    std::string why = replay::CheckSong(*replay_);
     if (why.empty()) return true;
     platform::Log::Error(o_.replay + ": " + why + "; it cannot be played here");
     return false;
 }
 
-void ReplaySession::Started(platform::Host& host) {
-#ifdef __EMSCRIPTEN__
-    return;  // a page cannot start a game of its own to watch in
-#endif
+void ReplaySession::Started(platform::Host&) {
     // A replay's own presses of the button do nothing: what it shows is already decided.
     game::GuiManager::onWatchReplay.Subscribe([this] {
         if (!replay_) watchAsked_ = true;
@@ -155,71 +131,77 @@ bool ReplaySession::Hurrying(platform::Host& host) const {
 }
 
 void ReplaySession::AfterFrame(platform::Host& host) {
-    ReapWatch(false);
-    if (!watchAsked_) return;
-    watchAsked_ = false;
-    if (watchPid_ > 0) return;  // one at a time
-    Watch(host);
+    if (watchAsked_) {
+        watchAsked_ = false;
+        if (recorder_ && recorder_->lastRun())
+            StartWatch(host, *recorder_->lastRun());
+        else
+            platform::Log::Warning("no replay of this run to watch");
+    }
+    if (!menu_) return;
+    replay::ReplayMenu::Request r = menu_->TakeRequest();
+    if (r.kind == replay::ReplayMenu::Request::None) return;
+    if (r.kind == replay::ReplayMenu::Request::Export) return StartExport(r.file);
+    replay::Replay run;
+    if (std::string why = replay::LoadReplay(r.file, run); !why.empty()) {
+        platform::Log::Warning(why);
+        return;
+    }
+    StartWatch(host, run);
 }
 
-void ReplaySession::Watch(platform::Host& host) {
-    const replay::Replay* run = recorder_ && recorder_->lastRun() ? &*recorder_->lastRun() : nullptr;
-    if (!run) {
-        platform::Log::Warning("no replay of this run to watch");
-        return;
-    }
-    std::string file = (std::filesystem::temp_directory_path() / "ticles-watch-XXXXXX.json").string();
-    int fd = ::mkstemps(file.data(), 5);
-    if (fd < 0) {
-        platform::Log::Warning("cannot watch the replay: no temporary file (" +
-                               std::string(std::strerror(errno)) + ")");
-        return;
-    }
-    ::close(fd);
-    if (!replay::SaveReplay(file, *run)) {
-        ::unlink(file.c_str());
-        return;
-    }
-    // The replay plays in a game of its own, so that this one keeps its state and its window.
+void ReplaySession::StartWatch(platform::Host& host, const replay::Replay& run) {
+    std::string why;
+    watch_ = replay::Watch::Start(host, run, why);
+    if (!watch_) platform::Log::Warning("cannot watch the replay: " + why);
+}
+
+void ReplaySession::StartExport(const std::filesystem::path& file) {
+    replay::Replay run;
+    std::string why = replay::LoadReplay(file, run);
+    std::filesystem::path out =
+        Folder(o_).parent_path() / "videos" / file.filename().replace_extension(".webm");
     std::error_code ec;
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    const auto* renderer = host.GetService<platform::Renderer>();
-    std::vector<std::string> args = {"ticles", "--replay", file, "--quiet"};
-    watchHeadless_ = !renderer || !renderer->hasWindow();
-    if (watchHeadless_) args.push_back("--headless");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    int rc = ec ? ENOENT : ::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        platform::Log::Warning("cannot watch the replay: " + std::string(std::strerror(rc)));
-        ::unlink(file.c_str());
+    std::filesystem::create_directories(out.parent_path(), ec);
+    if (why.empty()) export_ = video::ReplayVideo::Start(run, out.string(), why);
+    if (!export_) {
+        platform::Log::Warning("cannot export the replay: " + why);
+        menu_->ShowExport("NO VIDEO", 0, why, true);
         return;
     }
-    watchPid_ = pid;
-    watchFile_ = file;
+    exportFile_ = out;
+    menu_->ShowExport("EXPORTING VIDEO", 0, out.filename().string(), false);
 }
 
-void ReplaySession::ReapWatch(bool wait) {
-    if (watchPid_ <= 0) return;
-    int status = 0;
-    if (::waitpid(watchPid_, &status, wait ? 0 : WNOHANG) == 0) return;
-    watchPid_ = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        platform::Log::Warning(
-            "the replay of the run could not be played (" +
-            (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status)) : std::string("killed")) +
-            ")");
-    ::unlink(watchFile_.c_str());
-    watchFile_.clear();
+void ReplaySession::TakenFrame(platform::Host& host, double now) {
+    if (watch_) {
+        watch_->Frame(now);
+        if (watch_->done()) watch_.reset();  // back where the player was: the game ticks again
+        return;
+    }
+    if (!export_) return;
+    if (menu_->ExportCancelled(host)) {
+        export_.reset();
+        menu_->ShowExport("NO VIDEO", 0, "cancelled: no video written", true);
+        return;
+    }
+    if (!export_->Step(kExportSlice)) {
+        bool ok = export_->Finish();
+        export_.reset();
+        menu_->ShowExport(ok ? "VIDEO EXPORTED" : "NO VIDEO", ok ? 1 : 0,
+                          ok ? "saved to " + exportFile_.string() : "could not write " + exportFile_.string(),
+                          true);
+    } else {
+        menu_->ShowExport("EXPORTING VIDEO", export_->done(), exportFile_.filename().string(), false);
+    }
+    host.Draw();
 }
 
 bool ReplaySession::Finish(platform::Host& host) {
+    // A watch or an export still running ends with the game; the game's state comes back first.
+    watch_.reset();
+    export_.reset();
     if (recorder_) recorder_->Finish(host);
-    // A headless watch ends by itself soon: it is waited for. One in a window keeps its window
-    // and its file (it may not have read it yet).
-    ReapWatch(watchHeadless_);
     return !recorder_ || recorder_->recordWritten();
 }
 

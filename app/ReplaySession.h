@@ -1,8 +1,11 @@
 #pragma once
 // The executable's side of replays: a recorded session (every run written to the player's
-// replay folder, or the whole session to --record FILE), or a replay played back with
-// --replay FILE. App.cpp calls these at the points of start-up named below.
+// replay folder, or the whole session to --record FILE), a replay played back with --replay
+// FILE (or written as a video with --video), and, inside the player's game, the replay list
+// and the replays watched or exported from it, which take the window while they run. App.cpp
+// calls these at the points of start-up named below.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,26 +22,34 @@ struct Setup;
 }
 
 namespace replay {
-class ReplayPlayer;
+class ReplayMenu;
 class ReplayRecorder;
+class Watch;
 }  // namespace replay
+namespace video {
+class ReplayVideo;
+}
 
 namespace app {
 
 class ReplaySession {
 public:
-    explicit ReplaySession(const Options& options) : o_(options) {}
+    explicit ReplaySession(const Options& options);
+    ~ReplaySession();
 
     // Before the host: reads --replay FILE. False when it cannot be played (one line said so;
     // exit with code 2).
     bool Load();
     bool playing() const { return replay_.has_value(); }
+    // --replay FILE --video OUT: the replay's run as a video, and nothing else. The exit code.
+    int WriteVideo(const std::string& file);
     // The host's seed, clock rate and preference file, from the replay when one plays.
     void ConfigureHost(platform::HostConfig& cfg) const;
     // After the host, before the scene: the replay's preference values go in, or the
     // recorder's header takes the player's.
     void HostReady(platform::Host& host);
-    // The scene's size, ads and music from the replay; the recorder or player joins the input.
+    // The scene's size, ads and music from the replay; the recorder or player joins the input,
+    // and the replay list joins the player's game.
     void ConfigureSetup(scene::Setup& setup);
     // After the first scene load: the replay's song must be the one this game has. False when
     // it is not (one line; exit 2).
@@ -48,12 +59,16 @@ public:
     // Frames to run: a replay plays its ticks unless --frames says otherwise; in a window it
     // then holds the last picture a moment.
     long long Frames(long long requested, bool window) const;
-    // Around each frame: a replay runs ahead to its run without drawing; a watch asked for
-    // on the game-over screen starts here.
+    // Around each tick: a replay runs ahead to its run without drawing; a watch or an export
+    // asked for in the tick starts after it.
     void BeforeFrame(platform::Host& host);
     void AfterFrame(platform::Host& host);
     // The replay is running ahead: the frame loop does not wait for the display.
     bool Hurrying(platform::Host& host) const;
+    // A replay watched or exported inside the game has the window: the game does not tick, and
+    // each display frame is TakenFrame's (`now`: the display clock's seconds).
+    bool WindowTaken() const { return watch_ || export_; }
+    void TakenFrame(platform::Host& host, double now);
     // When the game stops: what is left is written. False when --record could not be written
     // (one line said so; exit with code 1).
     bool Finish(platform::Host& host);
@@ -62,19 +77,22 @@ public:
     // --no-prefs, and not the bot's runs (--demo, --autoplay) unless --prefs is given (--record
     // FILE is still written).
     static bool WritesPlayerReplays(const Options& o);
+    // The player's replay folder for this command line.
+    static std::filesystem::path Folder(const Options& o);
 
 private:
+    void StartWatch(platform::Host& host, const replay::Replay& run);
+    void StartExport(const std::filesystem::path& file);
+
     const Options& o_;
     std::optional<replay::Replay> replay_;
     replay::Replay header_;
     replay::ReplayRecorder* recorder_ = nullptr;
-    replay::ReplayPlayer* player_ = nullptr;
-    bool watchAsked_ = false;
-    int watchPid_ = -1;      // the game playing the replay in its own window
-    std::string watchFile_;  // the replay it plays, removed when it ends
-    bool watchHeadless_ = false;
-    void Watch(platform::Host& host);
-    void ReapWatch(bool wait);
+    replay::ReplayMenu* menu_ = nullptr;
+    bool watchAsked_ = false;  // "watch replay" on the game-over screen, in the tick just run
+    std::unique_ptr<replay::Watch> watch_;
+    std::unique_ptr<video::ReplayVideo> export_;
+    std::filesystem::path exportFile_;
 };
 
 }  // namespace app

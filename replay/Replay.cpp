@@ -242,8 +242,9 @@ bool ReplayStore::Remove(const fs::path& file) const {
     if (ec || parent != folder) return false;
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    // Broken files and other versions' replays are never the game's to delete.
     Replay r;
-    if (!LoadReplayHeader(file, r).empty()) return false;
+    if (!LoadReplayHeader(file, r).empty() || !Unplayable(r).empty()) return false;
     return ::unlink(file.c_str()) == 0;
 }
 

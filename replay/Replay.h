@@ -132,7 +132,8 @@ public:
     static constexpr int kKeepBest = 10;
 
     explicit ReplayStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    // $XDG_DATA_HOME/ticles/replays (or ~/.local/share/ticles/replays).
+    // $XDG_DATA_HOME/ticles/replays (or ~/.local/share/ticles/replays); empty when there is
+    // neither a data folder nor a temporary one.
     static std::filesystem::path DefaultFolder();
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -155,7 +156,8 @@ public:
     // The replays in the folder, best score first (then the newest), those that cannot be
     // played after them. Reads each file's header only.
     std::vector<Entry> List() const;
-    // Removes `file` when it is a replay of this folder that the game wrote; false otherwise.
+    // Removes `file` when it is a replay of this folder that this game wrote and can play;
+    // false otherwise.
     bool Remove(const std::filesystem::path& file) const;
     // Removes every playable replay but the kKeepBest best and the newest, and temporaries
     // that a killed save left behind.

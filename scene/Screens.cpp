@@ -26,6 +26,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "scene/PickerScreens.h"
+#include "scene/ReplayScreens.h"
 #include "scene/ScreenKit.h"
 #include "scene/SettingsScreen.h"
 #include "scene/SongSet.h"
@@ -104,7 +105,8 @@ void Portada(Scene& s, Transform* canvas) {
     }
     TextButton(s, "btn-go-songs", &portada, {-130, -150}, {230, 70}, "SONGS", kButtonQuiet, 28);
     TextButton(s, "btn-go-skins", &portada, {130, -150}, {230, 70}, "HEROES", kButtonQuiet, 28);
-    TextButton(s, "btn-portada-settings", &portada, {0, -235}, {230, 60}, "SETTINGS", kButtonQuiet, 26);
+    TextButton(s, "btn-portada-settings", &portada, {-130, -235}, {230, 60}, "SETTINGS", kButtonQuiet, 26);
+    TextButton(s, "btn-portada-replays", &portada, {130, -235}, {230, 60}, "REPLAYS", kButtonQuiet, 26);
     // Corner buttons keep clear of the ceiling and floor rows whatever the window's shape.
     IconButton(s, "btnPortadaSound", &portada, {0, 0.1f}, {56, 64}, 72, Glyph::SoundFull, kButtonQuiet);
     IconButton(s, "btn-portada-info", &portada, {0, 0.1f}, {146, 64}, 72, Glyph::Info, kButtonQuiet);
@@ -127,6 +129,7 @@ void GameOver(Scene& s, Transform* canvas) {
     Label(s, "txtBest", p, {40, 25}, "", 34, kTitle, 400);
     TextButton(s, "btn-go-retry", p, {-115, -75}, {300, 96}, "RETRY", kButton, 42);
     TextButton(s, "btn-go-watch", p, {165, -75}, {220, 80}, "WATCH REPLAY", kButtonQuiet, 22);
+    TextButton(s, "btn-go-replays", p, {-265, 205}, {150, 56}, "REPLAYS", kButtonQuiet, 20);
     TextButton(s, "btn-go-songs", p, {-230, -180}, {200, 70}, "SONGS", kButtonQuiet, 26);
     TextButton(s, "btn-go-skins", p, {0, -180}, {200, 70}, "HEROES", kButtonQuiet, 26);
     TextButton(s, "btn-continue", p, {230, -180}, {200, 70}, "+1 LIFE (AD)", kButtonGo, 24);
@@ -233,6 +236,7 @@ void BuildScreens(Scene& s) {
     Info(s, c);
     BuildSettingsScreen(s, c);
     Preload(s, c);
+    BuildReplayList(s, c);
     // Last, so that they cover every other screen.
     PickerScreens pickers = BuildPickerScreens(s, canvas.transform());
     Slides(pickers.songs);

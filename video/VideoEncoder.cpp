@@ -31,10 +31,12 @@ namespace video {
 
 namespace {
 
-// Each segment starts with a key frame (also what a player seeks to). Half a second keeps the
-// frames waiting in the lanes' queues under 200 MB.
+// Each segment starts with a key frame (also what a player seeks to).
 constexpr double kSegmentSeconds = 0.5;
 constexpr int kMaxLanes = 4;
+// The converted frames waiting for the lanes, all lanes together: 48 MB is 35 frames at 720p.
+// Each VP9 encoder holds about 100 MB of its own besides (measured at 720p), whatever the queue.
+constexpr size_t kQueueBytes = 48u << 20;
 // Video bit rate: the game's flat colours and particles stay clean at this rate at 720p.
 constexpr int64_t kVideoBitRate = 6'000'000;
 constexpr int64_t kAudioBitRate = 160'000;
@@ -152,6 +154,7 @@ struct VideoEncoder::Impl {
     AVAudioFifo* fifo = nullptr;
     std::vector<std::unique_ptr<Lane>> lanes;
     int64_t framesIn = 0, audioPts = 0;
+    size_t maxQueued = 2;  // frames waiting in all lanes together (kQueueBytes)
     bool finished = false;
 
     // Shared by the game's thread, the lanes and the writer; `changed` wakes all of them.
@@ -159,6 +162,7 @@ struct VideoEncoder::Impl {
     std::condition_variable changed;
     std::deque<std::vector<float>> audio;  // for the writer
     std::map<int64_t, PacketList> done;    // finished segments by index, for the writer
+    size_t queued = 0;                     // frames waiting in the lanes' queues
     int64_t segmentsQueued = 0;            // segments closed by the game's thread
     int64_t segmentsWritten = 0;
     bool closing = false;
@@ -244,6 +248,8 @@ struct VideoEncoder::Impl {
 
     bool Setup() {
         segmentFrames = std::max(1, static_cast<int>(s.fps * kSegmentSeconds + 0.5));
+        const size_t frameBytes = static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 3 / 2;
+        maxQueued = std::max<size_t>(2, kQueueBytes / std::max<size_t>(1, frameBytes));
         int rc = avformat_alloc_output_context2(&fmt, nullptr, "webm", nullptr);
         if (rc < 0 || !fmt) return Fail("this FFmpeg cannot write WebM: " + AvError(rc));
 
@@ -333,6 +339,7 @@ struct VideoEncoder::Impl {
                 if (lane.frames.empty()) break;
                 frame = lane.frames.front();
                 lane.frames.pop_front();
+                if (frame) --queued;
             }
             changed.notify_all();  // room for the game's thread
             bool ok = !Failed();
@@ -422,8 +429,16 @@ struct VideoEncoder::Impl {
                 if (av_audio_fifo_write(fifo, data, frames) < frames) ok = Fail("out of memory");
                 if (ok) ok = DrainAudio(false);
             } else if (haveSegment) {
-                for (AVPacket* p : segment.packets)
+                // Back from the lane's own timeline (its segments numbered one after another) to
+                // the video's.
+                const int64_t index = segmentsWritten - 1;
+                const int64_t lanesN = static_cast<int64_t>(lanes.size());
+                const int64_t shift = (index - index / lanesN) * segmentFrames;
+                for (AVPacket* p : segment.packets) {
+                    if (p->pts != AV_NOPTS_VALUE) p->pts += shift;
+                    if (p->dts != AV_NOPTS_VALUE) p->dts += shift;
                     if (ok) ok = Write(p, lanes[0]->enc, vstream);
+                }
             }
         }
         if (ok && !Failed()) ok = DrainAudio(true) && EncodeAudio(nullptr);
@@ -436,15 +451,18 @@ struct VideoEncoder::Impl {
             *lanes[static_cast<size_t>((framesIn / segmentFrames) % static_cast<int64_t>(lanes.size()))];
         bool last = (framesIn + 1) % segmentFrames == 0;
         std::unique_lock<std::mutex> lock(mutex);
-        // A lane holds at most one segment and its end mark beyond the one it encodes.
+        // A lane holds at most one segment and its end mark beyond the one it encodes, and the
+        // lanes together no more than the queue's budget.
         changed.wait(lock, [&] {
-            return lane.frames.size() < static_cast<size_t>(segmentFrames) + 1 || !error.empty();
+            return (lane.frames.size() < static_cast<size_t>(segmentFrames) + 1 && queued < maxQueued) ||
+                   !error.empty();
         });
         if (!error.empty()) {
             av_frame_free(&frame);
             return;
         }
         lane.frames.push_back(frame);
+        ++queued;
         if (last) {
             lane.frames.push_back(nullptr);
             ++segmentsQueued;
@@ -516,7 +534,11 @@ void VideoEncoder::Frame(const platform::Image& image, long long) {
     const uint8_t* src[1] = {reinterpret_cast<const uint8_t*>(image.pixels.data())};
     const int stride[1] = {m.s.width * 4};
     sws_scale(m.sws, src, stride, 0, m.s.height, frame->data, frame->linesize);
-    frame->pts = m.framesIn;
+    // Each lane's encoder sees its own frames numbered without gaps: its rate control reads the
+    // time between frames from them, and would otherwise spend the other lanes' share too.
+    const int64_t segment = m.framesIn / m.segmentFrames;
+    frame->pts =
+        segment / static_cast<int64_t>(m.lanes.size()) * m.segmentFrames + m.framesIn % m.segmentFrames;
     // Each segment starts with a key frame, so that it decodes on its own.
     if (m.framesIn % m.segmentFrames == 0) frame->pict_type = AV_PICTURE_TYPE_I;
     m.Queue(frame);

@@ -68,6 +68,9 @@ public:
 
     // Resets the class-wide values (tests, or a fresh process).
     static void ResetClassState();
+    // The last state the trace showed, kept aside while another game runs in the same process.
+    static const std::string& lastTracedState() { return lastState_; }
+    static void SetLastTracedState(std::string s) { lastState_ = std::move(s); }
 
 private:
     void BootGame();

@@ -90,6 +90,9 @@ public:
     // Names the hero in the trace; ids are not reused until ResetTraceIds (a fresh game).
     int traceId() const { return traceId_; }
     static void ResetTraceIds() { nextTraceId_ = 0; }
+    // The next id, kept aside while another game runs in the same process (a replay watched).
+    static int nextTraceId() { return nextTraceId_; }
+    static void SetNextTraceId(int id) { nextTraceId_ = id; }
 
 private:
     void Die();

@@ -8,8 +8,14 @@ namespace game::view {
 
 // The main camera's transform, cached: looking the camera up scans the scene, and every
 // particle asks every frame. The cache empties itself when the camera goes with a reload.
-inline platform::Transform* CameraTransform() {
+// A class-wide value like the managers' `instance`: a second game in the process (a replay
+// watched) keeps its own while it runs.
+inline platform::Ref<platform::Transform>& CameraCache() {
     static platform::Ref<platform::Transform> cached;
+    return cached;
+}
+inline platform::Transform* CameraTransform() {
+    platform::Ref<platform::Transform>& cached = CameraCache();
     if (!cached) cached.Reset(CameraFollow::MainCameraTransform());
     return cached.get();
 }
@@ -25,6 +31,8 @@ inline float HorzExtent() {
 }
 
 // main camera x > x + halfWidth + camHorzExtent
-inline bool LeftBehind(float x, float halfWidth) { return CameraX() > x + halfWidth + HorzExtent(); }
+inline bool LeftBehind(float x, float halfWidth) {
+    return CameraX() > x + halfWidth + HorzExtent();
+}
 
 }  // namespace game::view

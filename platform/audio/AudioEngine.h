@@ -108,6 +108,11 @@ class AudioEngine : public Service {
     // Decodes ahead and mixes `frames` frames now (the tick calls this).
     void Pull(int frames);
     uint64_t framesPulled() const { return pulled_; }
+    // Device mode: plays samples another engine mixed (a replay watched in this window) on this
+    // engine's device, while this engine's own ticks do not run. Nothing in pull mode.
+    void QueueOutput(const float* interleaved, int frames) {
+        if (queue_ && frames > 0) queue_->Push(interleaved, frames);
+    }
 
     // Seconds the analysis is shifted (see above); clamped to +-0.2 s. Applies at once.
     void SetVisualOffset(double seconds);

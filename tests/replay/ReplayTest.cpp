@@ -20,13 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using testing_support::Slurp;
+using testing_support::Write;
 using testing_support::TraceUpTo;
 
 using testing_support::RunArgs;
-
-void Write(const fs::path& p, const std::string& text) {
-    std::ofstream(p) << text;
-}
 
 int Lines(const std::string& text) {
     int n = 0;
@@ -54,27 +51,10 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Write(dir_ / "prefs.json", R"({"lives": 2, "music_volume": 0.7})");
-        recordRc_ = RunArgs({"--headless",
-                             "--seed",
-                             "5",
-                             "--frames",
-                             "1500",
-                             "--ads",
-                             "off",
-                             "--prefs",
-                             (dir_ / "prefs.json").string(),
-                             "--click",
-                             "btnPortadaPlay@60",
-                             "--touch-at",
-                             "120",
-                             "--click",
-                             "btn-continue-spend@1200",
-                             "--touch-at",
-                             "1260",
-                             "--trace",
-                             (dir_ / "rec.jsonl").string(),
-                             "--record",
-                             (dir_ / "rec.json").string()});
+        std::vector<std::string> args = testing_support::ContinueSession((dir_ / "prefs.json").string());
+        args.insert(args.end(),
+                    {"--trace", (dir_ / "rec.jsonl").string(), "--record", (dir_ / "rec.json").string()});
+        recordRc_ = RunArgs(args);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
@@ -228,29 +208,6 @@ TEST(ReplayAdsConfig, TheAdvertSettingsOfTheRecordingAreTheOnesPlayed) {
         0);
     EXPECT_EQ(Slurp(dir / "b.jsonl"), TraceUpTo(recorded, r.ticks - 1));
     fs::remove_all(dir);
-}
-
-// The game-over screen's "watch replay" plays the run just lost in a game of its own (here a
-// headless one, which the session waits for at its end), from a temporary file it then removes.
-TEST_F(ReplayTest, WatchingTheRunJustLostPlaysItInAGameOfItsOwn) {
-    ASSERT_EQ(recordRc_, 0);
-    const fs::path game = fs::path(TICLES_BINARY_DIR) / "ticles";
-    const fs::path tmp = dir_ / "tmp";
-    fs::create_directories(tmp);
-    Write(dir_ / "watch-prefs.json", R"({"lives": 2})");
-    const std::string cmd = "TMPDIR='" + tmp.string() + "' '" + game.string() +
-                            "' --headless --seed 5 --frames 1500 --ads off --prefs '" +
-                            (dir_ / "watch-prefs.json").string() +
-                            "' --click btnPortadaPlay@60 --touch-at 120 --click btn-continue-spend@1200 "
-                            "--touch-at 1260 --click btn-go-watch@1470 --trace '" +
-                            (dir_ / "watch.jsonl").string() + "' 2>'" + (dir_ / "watch.err").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir_ / "watch.err");
-    EXPECT_EQ(Slurp(dir_ / "watch.err"), "");  // the watch played to its end: no line about it
-    EXPECT_TRUE(Files(tmp).empty());
-    // Pressing the button changes nothing in the session itself.
-    const std::string watched = Slurp(dir_ / "watch.jsonl");
-    ASSERT_NE(watched.find(R"("id":"btn-go-watch")"), std::string::npos);
-    EXPECT_EQ(TraceUpTo(watched, 1469), TraceUpTo(Slurp(dir_ / "rec.jsonl"), 1469));
 }
 
 replay::Replay Scored(int score, long long writtenAt) {

@@ -25,4 +25,27 @@ inline int RunArgs(std::vector<std::string> args, std::string* err = nullptr) {
     return rc;
 }
 
+// A headless session (seed 5, no ads, 1500 ticks) on the preference file `prefs`: a run that
+// dies, spends a stored life on the continue offer and dies again to the game-over screen at
+// about tick 1460. The preference file should hold a life or two.
+inline std::vector<std::string> ContinueSession(const std::string& prefs) {
+    return {"--headless",
+            "--seed",
+            "5",
+            "--frames",
+            "1500",
+            "--ads",
+            "off",
+            "--prefs",
+            prefs,
+            "--click",
+            "btnPortadaPlay@60",
+            "--touch-at",
+            "120",
+            "--click",
+            "btn-continue-spend@1200",
+            "--touch-at",
+            "1260"};
+}
+
 }  // namespace testing_support

@@ -17,6 +17,10 @@ inline std::string Slurp(const std::filesystem::path& p) {
     return ss.str();
 }
 
+inline void Write(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
+
 // The trace's lines up to and including frame `last`.
 inline std::string TraceUpTo(const std::string& trace, long long last) {
     std::istringstream in(trace);

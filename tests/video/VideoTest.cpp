@@ -37,6 +37,8 @@ struct Probe {
     std::string videoCodec, audioCodec;
     int width = 0, height = 0, sampleRate = 0, videoFrames = 0;
     double seconds = 0;
+    int64_t videoBytes = 0;    // of every video packet
+    bool timesInOrder = true;  // each video packet's time after the one before
     std::vector<uint8_t> lastFrame;
 };
 
@@ -79,8 +81,14 @@ Probe ProbeFile(const fs::path& file) {
                 sws_freeContext(sws);
             }
         };
+        int64_t lastPts = INT64_MIN;
         while (av_read_frame(fmt, pkt) >= 0) {
-            if (pkt->stream_index == vi) avcodec_send_packet(dec, pkt);
+            if (pkt->stream_index == vi) {
+                p.videoBytes += pkt->size;
+                if (pkt->pts <= lastPts) p.timesInOrder = false;
+                lastPts = pkt->pts;
+                avcodec_send_packet(dec, pkt);
+            }
             av_packet_unref(pkt);
             take();
         }
@@ -127,6 +135,46 @@ TEST(Video, HoldsEveryFrameAndTheMixAndLooksLikeTheFrames) {
     EXPECT_LT(diff / (640 * 360 * 3), 6.0);
     fs::remove(video);
     fs::remove(raw);
+}
+
+// A replay's video (here 1280x720, long enough for every encoder lane to take several
+// segments) keeps to the 6 Mbit/s it asks for, frames in order: each lane's encoder numbers
+// its own frames without gaps (with gaps its rate control spent 1.7 times the rate).
+TEST(Video, AReplaysVideoKeepsItsBitRateAndItsFramesInOrder) {
+    const fs::path rec = Temp("rate.json"), video = Temp("rate.webm");
+    ASSERT_EQ(RunArgs({"--headless", "--autoplay", "--no-prefs", "--seed", "4", "--frames", "720", "--ads",
+                       "off", "--quiet", "--record", rec.string()}),
+              0);
+    ASSERT_EQ(RunArgs({"--replay", rec.string(), "--video", video.string(), "--quiet"}), 0);
+    Probe p = ProbeFile(video);
+    ASSERT_GT(p.videoFrames, 600);  // from the run's first touch to the end
+    EXPECT_TRUE(p.timesInOrder);
+    const double mbits = p.videoBytes * 8.0 / (p.videoFrames / 60.0) / 1e6;
+    EXPECT_LT(mbits, 6.0 * 1.25) << mbits << " Mbit/s";
+    fs::remove(rec);
+    fs::remove(video);
+}
+
+// "VIDEO" in the replay list writes the replay's video beside the replay folder while the game
+// waits, and the game goes on afterwards.
+TEST(Video, TheListExportsAKeptReplay) {
+    const fs::path dir = Temp("list");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "replays");
+    ASSERT_EQ(RunArgs({"--headless", "--autoplay", "--no-prefs", "--seed", "2", "--frames", "200", "--ads",
+                       "off", "--quiet", "--window", "640x360", "--record",
+                       (dir / "replays" / "run-1-1-0.json").string()}),
+              0);
+    std::ofstream(dir / "prefs.json") << "{}";
+    ASSERT_EQ(RunArgs({"--headless", "--ads", "off", "--quiet", "--frames", "30", "--prefs",
+                       (dir / "prefs.json").string(), "--click", "btn-portada-replays@5", "--click",
+                       "btn-replay-video-0@10", "--dump-state", (dir / "state.json").string()}),
+              0);
+    Probe p = ProbeFile(dir / "videos" / "run-1-1-0.webm");
+    EXPECT_EQ(p.width, 640);
+    EXPECT_GT(p.videoFrames, 100);
+    EXPECT_NE(ReadAll(dir / "state.json").size(), 0u);  // the game ran its 30 ticks after it
+    fs::remove_all(dir);
 }
 
 TEST(Video, TheFrameStreamEndsWithTheScreenshotFrame) {

@@ -83,6 +83,8 @@ TEST_F(InputTest, ArrowsMoveTheFocusAndEnterPressesIt) {
     Press(Key::Right);
     EXPECT_EQ(Focused(), "btn-go-skins");
     Press(Key::Down);
+    EXPECT_EQ(Focused(), "btn-portada-replays");
+    Press(Key::Left);
     EXPECT_EQ(Focused(), "btn-portada-settings");
     Press(Key::Return);
     EXPECT_TRUE(GuiManager::isSettingsShow);
