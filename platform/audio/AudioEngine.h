@@ -1,12 +1,13 @@
 #pragma once
 // The audio service: owns the mixer and drives it from the simulation tick.
 //
-// Every tick, at FrameBegin, the tick decodes what the songs need and mixes exactly the tick's
-// samples (rate x tick time, counted from the total so fractions never drift): the mixer's
+// Every tick, at FrameBegin, the tick mixes exactly the tick's samples (rate x tick time, counted from the total so fractions never drift): the mixer's
 // position is the one game time implies, so what the beat detector and the visualiser read is
 // the same in a window and headless, whatever the sound device does. Pull mode (headless runs,
 // or when no device can be opened): the samples go to an optional sink (tests, a WAV dump) and
-// are otherwise discarded. Device mode: they also go to a queue that the SDL device's thread
+// are otherwise discarded. Songs are decoded ahead by a streaming thread (see
+// AudioEngineConfig::streamAhead); a tick that finds one behind decodes in its place first, so
+// what it mixes never depends on the thread's timing. Device mode: they also go to a queue that the SDL device's thread
 // plays from (see OutputQueue below); the device never drives the mixer.
 //
 // The visual offset (the player's "audio offset") moves the pulses against the music: a
@@ -39,6 +40,10 @@ struct AudioEngineConfig {
     // Device mode without an SDL device: whoever holds the engine plays the device's part by
     // calling PlayDevice (the tests, with their own clock).
     bool simulatedDevice = false;
+    // Songs are decoded and resampled ahead on a thread of their own, so the tick only mixes;
+    // false (and always in the browser, which has no threads) decodes on the tick itself.
+    // Either way each tick mixes the same samples.
+    bool streamAhead = true;
 };
 
 // The samples between the tick that mixes them and the device thread that plays them: one
@@ -123,12 +128,14 @@ class AudioEngine : public Service {
 
   private:
     class Device;
+    class Streamer;
     void UpdateReadDelay();
     AudioEngineConfig config_;
     Mode mode_ = Mode::Pull;
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<OutputQueue> queue_;  // before device_: the device reads it until closed
     std::unique_ptr<Device> device_;
+    std::unique_ptr<Streamer> streamer_;  // null: the tick decodes
     AudioLibrary library_;
     Sink sink_;
     std::vector<float> buffer_;

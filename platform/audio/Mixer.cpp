@@ -238,12 +238,25 @@ uint64_t Mixer::framesMixed() const {
 }
 
 void Mixer::FillStreams() {
+    std::lock_guard fill(fillMutex_);
     {
         std::lock_guard lock(streamMutex_);
         filling_ = streams_;  // capacity reserved: no allocation
     }
     for (auto& r : filling_) r->Fill();
     filling_.clear();
+}
+
+bool Mixer::StreamsReady(int frames) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& vp : voices_) {
+        const Voice& v = *vp;
+        if (!v.inUse || !v.playing || !v.stream) continue;
+        // The last frame read: the one after the final position, for the interpolation.
+        const uint64_t last = v.streamBase + ((v.pos + v.step * static_cast<uint64_t>(frames)) >> kFracBits) + 1;
+        if (v.stream->produced() <= last) return false;
+    }
+    return true;
 }
 
 void Mixer::Mix(float* out, int frames) {

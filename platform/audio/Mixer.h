@@ -86,9 +86,12 @@ class Mixer {
     void SetReadDelay(int frames) { readDelay_ = std::clamp(frames, 0, kRingFrames); }
     int voicesInUse() const;
 
-    // Decodes ahead for every streamed voice, on the calling thread: the streaming thread in
-    // live mode, the frame loop (before each Mix) in pull mode. One caller at a time.
+    // Decodes ahead for every streamed voice, on the calling thread: the audio engine's
+    // streaming thread, or the frame loop (before each Mix). Callers take turns.
     void FillStreams();
+    // Whether every playing streamed voice has decoded all it reads in the next `frames`
+    // frames, at its current pitch.
+    bool StreamsReady(int frames) const;
 
     // Scales what reaches the output (ducking under a full-screen ad); the voices' rings, and so
     // the beat detector, hear the music as before.
@@ -127,6 +130,7 @@ class Mixer {
     int readDelay_ = 0;                           // frame loop only
     std::vector<float> left_, right_;             // one voice's block
 
+    std::mutex fillMutex_;    // held by whoever fills the streams; never taken by Mix
     std::mutex streamMutex_;  // the list of readers the streaming side fills; never taken by Mix
     std::vector<std::shared_ptr<audio_detail::StreamReader>> streams_;
     std::vector<std::shared_ptr<audio_detail::StreamReader>> filling_;

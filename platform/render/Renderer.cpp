@@ -105,6 +105,7 @@ int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
 std::string Renderer::backendName() const { return impl_->backend ? impl_->backend->name() : "none"; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+const DrawList& Renderer::drawList() const { return impl_->list; }
 TextCache& Renderer::text() { return impl_->text; }
 bool Renderer::screenshotWritten() const { return impl_->screenshotWritten; }
 
