@@ -51,15 +51,8 @@ struct CapturedFrame {
     Color32 background{0, 0, 0, 255};
     CapturedFrame() {
         Log::SetPrintLevel(LogLevel::Warning);
-        RendererSettings rs;
-        rs.width = 1280;
-        rs.height = 720;
-        auto& renderer = host.AddService<Renderer>(rs);
-        scene::Art::Prepare(720.0f / 640.0f);
-        host.scene().Register(0, "bench", [&](Scene&) { bench::BuildTypicalFrame(host); });
-        host.scene().LoadScene(0);
-        for (int i = 0; i < 90; ++i) host.RunFrame();
-        list = renderer.drawList();
+        bench::RunTypicalFrame(host);
+        list = host.GetService<Renderer>()->drawList();
     }
 };
 

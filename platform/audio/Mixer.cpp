@@ -294,6 +294,28 @@ int RenderRun(const float* base, uint64_t first, uint64_t limit, uint64_t& pos, 
     return i;
 }
 
+// RenderRun at a step of exactly one frame (pitch 1 at the clip's rate): the fraction stays
+// what it is and the frames follow one another, so the loop runs over plain arrays (and
+// vectorises) with the same arithmetic per sample.
+template <uint64_t CH>
+int RenderRunUnit(const float* base, uint64_t first, uint64_t limit, uint64_t& pos, float gain, float* left,
+                  float* right, int i, int frames) {
+    const uint64_t idx = pos >> kFracBits;
+    if (idx + 1 >= limit) return i;
+    const int n = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(frames - i), limit - 1 - idx));
+    const float frac = static_cast<float>(pos & 0xffffffffu) * kFracScale;
+    const float* a = base + (idx - first) * CH;
+    for (int k = 0; k < n; ++k) {
+        const float* p = a + static_cast<uint64_t>(k) * CH;
+        const float l = p[0] + (p[CH] - p[0]) * frac;
+        const float r = CH == 2 ? p[1] + (p[CH + 1] - p[1]) * frac : l;
+        left[i + k] = l * gain;
+        right[i + k] = r * gain;
+    }
+    pos += static_cast<uint64_t>(n) << kFracBits;
+    return i + n;
+}
+
 }  // namespace
 
 // Linear interpolation between clip frames: at pitch 1 the fraction stays 0 and the clip's
@@ -333,7 +355,12 @@ void Mixer::Render(Voice& v, float* left, float* right, int frames) {
             base = v.stream->Frame(at);
             limit = std::min({len, idx + (kRing - (at & (kRing - 1))), produced - v.streamBase});
         }
-        int j = ch == 2 ? RenderRun<2>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames)
+        int j;
+        if (v.step == 1ull << kFracBits)
+            j = ch == 2 ? RenderRunUnit<2>(base, idx, limit, v.pos, gain, left, right, i, frames)
+                        : RenderRunUnit<1>(base, idx, limit, v.pos, gain, left, right, i, frames);
+        else
+            j = ch == 2 ? RenderRun<2>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames)
                         : RenderRun<1>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames);
         if (j > i) {
             i = j;
@@ -400,7 +427,17 @@ void Mixer::MixBlock(float* out, int frames) {
     const float gain = outputGain_.load(std::memory_order_relaxed);
     if (gain != 1.0f)
         for (int i = 0; i < frames * kChannels; ++i) out[i] *= gain;
+    // Most blocks stay below the knee: a first pass over the bits (|x| as an integer, which
+    // vectorises) finds out without the branch per sample.
+    uint32_t loudest = 0;
     for (int i = 0; i < frames * kChannels; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &out[i], sizeof bits);
+        loudest = std::max(loudest, bits & 0x7fffffffu);
+    }
+    uint32_t kneeBits;
+    std::memcpy(&kneeBits, &kKnee, sizeof kneeBits);
+    for (int i = 0; loudest > kneeBits && i < frames * kChannels; ++i) {
         float x = out[i], a = std::fabs(x);
         if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), x);
     }

@@ -21,28 +21,33 @@ Workers::~Workers() {
     for (auto& t : threads_) t.join();
 }
 
-void Workers::Take(int lane) {
-    for (int t = next_.fetch_add(1, std::memory_order_relaxed); t < tasks_;
-         t = next_.fetch_add(1, std::memory_order_relaxed))
-        (*job_)(t, lane);
+void Workers::Take(uint32_t run, int lane) {
+    uint64_t w = work_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto task = static_cast<uint32_t>(w);
+        const int tasks = tasks_.load(std::memory_order_relaxed);
+        if (w >> 32 != run || task >= static_cast<uint32_t>(tasks)) return;
+        if (!work_.compare_exchange_weak(w, w + 1, std::memory_order_acq_rel)) continue;
+        (*job_)(static_cast<int>(task), lane);
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == tasks) {
+            std::lock_guard lock(mutex_);
+            done_.notify_one();
+        }
+        w = work_.load(std::memory_order_acquire);
+    }
 }
 
 void Workers::Loop(int lane) {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
+        uint32_t run;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            wake_.wait(lock, [&] { return stop_ || run_ != seen; });
             if (stop_) return;
-            seen = generation_;
+            run = seen = run_;
         }
-        Take(lane);
-        bool last;
-        {
-            std::lock_guard lock(mutex_);
-            last = --busy_ == 0;
-        }
-        if (last) done_.notify_one();
+        Take(run, lane);
     }
 }
 
@@ -51,19 +56,19 @@ void Workers::Run(int tasks, const std::function<void(int, int)>& f) {
         for (int t = 0; t < tasks; ++t) f(t, 0);
         return;
     }
+    uint32_t run;
     {
         std::lock_guard lock(mutex_);
         job_ = &f;
-        tasks_ = tasks;
-        next_.store(0, std::memory_order_relaxed);
-        busy_ = static_cast<int>(threads_.size());
-        ++generation_;
+        tasks_.store(tasks, std::memory_order_relaxed);
+        finished_.store(0, std::memory_order_relaxed);
+        run = ++run_;
+        work_.store(static_cast<uint64_t>(run) << 32, std::memory_order_release);
     }
     wake_.notify_all();
-    Take(0);
+    Take(run, 0);
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return busy_ == 0; });
-    job_ = nullptr;
+    done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == tasks; });
 }
 
 }  // namespace platform::raster
