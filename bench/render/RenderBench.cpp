@@ -32,14 +32,15 @@ double ProcessSeconds() {
 
 // CPU time of every thread per iteration, beside the wall time the benchmark reports.
 class CpuCounter {
-  public:
+public:
     explicit CpuCounter(benchmark::State& state) : state_(state), start_(ProcessSeconds()) {}
     ~CpuCounter() {
         if (state_.iterations() > 0)
-            state_.counters["cpu_ms"] = (ProcessSeconds() - start_) * 1e3 / static_cast<double>(state_.iterations());
+            state_.counters["cpu_ms"] =
+                (ProcessSeconds() - start_) * 1e3 / static_cast<double>(state_.iterations());
     }
 
-  private:
+private:
     benchmark::State& state_;
     double start_;
 };
@@ -146,7 +147,8 @@ void BM_TypicalFrameSDL(benchmark::State& state) {
         SDL_Texture* tex =
             SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
         SDL_UpdateTexture(tex, nullptr, argb.data(), t.width() * 4);
-        SDL_SetTextureScaleMode(tex, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(
+            tex, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         textures[b.texture] = {tex, opaque};
     }
     const auto& verts = frame.list.vertices();
@@ -163,7 +165,8 @@ void BM_TypicalFrameSDL(benchmark::State& state) {
                 const Uploaded& u = textures[b.texture];
                 tex = u.texture;
                 bool solid = u.opaque && b.blend == BlendMode::Alpha;
-                for (uint32_t i = 0; i < b.vertexCount && solid; ++i) solid = verts[b.firstVertex + i].color.a == 255;
+                for (uint32_t i = 0; i < b.vertexCount && solid; ++i)
+                    solid = verts[b.firstVertex + i].color.a == 255;
                 SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : mode);
             } else {
                 SDL_SetRenderDrawBlendMode(sdl, mode);

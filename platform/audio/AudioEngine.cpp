@@ -29,7 +29,7 @@ void AudioSettings::Set(int rate) {
 // The SDL device; its callback only copies from the queue: no allocation, no file access, no
 // lock.
 class AudioEngine::Device {
-  public:
+public:
     static std::unique_ptr<Device> Open(OutputQueue& queue, int rate, int frames, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
@@ -62,7 +62,7 @@ class AudioEngine::Device {
     }
     const std::string& driver() const { return driver_; }
 
-  private:
+private:
     Device() = default;
     static void Callback(void* user, Uint8* stream, int len) {
         static_cast<OutputQueue*>(user)->Pop(reinterpret_cast<float*>(stream),
@@ -123,7 +123,7 @@ void OutputQueue::Pop(float* out, int frames) {
 // Decodes the songs ahead after each tick: woken by the tick, it tops up every stream's ring
 // (Mixer::FillStreams) and sleeps again.
 class AudioEngine::Streamer {
-  public:
+public:
     explicit Streamer(Mixer& mixer) : mixer_(mixer), thread_([this] { Loop(); }) {}
     ~Streamer() {
         {
@@ -141,7 +141,7 @@ class AudioEngine::Streamer {
         wake_.notify_one();
     }
 
-  private:
+private:
     void Loop() {
         for (;;) {
             {
@@ -202,20 +202,17 @@ void AudioEngine::Pull(int frames) {
     if (frames <= 0) return;
     size_t need = static_cast<size_t>(frames) * Mixer::kChannels;
     if (buffer_.size() < need) buffer_.resize(need);  // only after a frame longer than any before
-    if (!streamer_) {
-        mixer_->FillStreams();
-        mixer_->Mix(buffer_.data(), frames);
-    } else {
-        // In pieces a ring always holds after a fill (a catch-up after a hitch can be long).
-        constexpr int kPiece = 4 * Mixer::kMaxBlock;
-        for (int done = 0; done < frames;) {
-            const int n = std::min(frames - done, kPiece);
-            if (!mixer_->StreamsReady(n)) mixer_->FillStreams();  // the streamer is behind
-            mixer_->Mix(buffer_.data() + static_cast<size_t>(done) * Mixer::kChannels, n);
-            done += n;
-        }
-        streamer_->Wake();
+    // In pieces that a stream's ring always holds after a fill, so that a long catch-up does
+    // not run past what was decoded. Without the streaming thread the tick decodes before
+    // each piece; with it, only when the thread has fallen behind.
+    constexpr int kPiece = 4 * Mixer::kMaxBlock;
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, kPiece);
+        if (!streamer_ || !mixer_->StreamsReady(n)) mixer_->FillStreams();
+        mixer_->Mix(buffer_.data() + static_cast<size_t>(done) * Mixer::kChannels, n);
+        done += n;
     }
+    if (streamer_) streamer_->Wake();
     pulled_ += static_cast<uint64_t>(frames);
     if (queue_) queue_->Push(buffer_.data(), frames);
     if (sink_) sink_(buffer_.data(), frames);

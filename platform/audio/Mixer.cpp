@@ -216,8 +216,8 @@ void Mixer::ReadOutput(int id, int channel, float* out, int n) const {
     }
     const std::vector<float>& ring = voices_[id]->ring[channel];
     const auto delay = static_cast<uint64_t>(std::min(readDelay_, kRingFrames - n));
-    uint64_t start = mixed_ - delay -
-                     static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
+    uint64_t start =
+        mixed_ - delay - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
     // In at most two pieces around the ring's end.
     const auto at = static_cast<size_t>(start & kMask);
     const size_t first = std::min(static_cast<size_t>(n), static_cast<size_t>(kRingFrames) - at);
@@ -253,7 +253,8 @@ bool Mixer::StreamsReady(int frames) const {
         const Voice& v = *vp;
         if (!v.inUse || !v.playing || !v.stream) continue;
         // The last frame read: the one after the final position, for the interpolation.
-        const uint64_t last = v.streamBase + ((v.pos + v.step * static_cast<uint64_t>(frames)) >> kFracBits) + 1;
+        const uint64_t last =
+            v.streamBase + ((v.pos + v.step * static_cast<uint64_t>(frames)) >> kFracBits) + 1;
         if (v.stream->produced() <= last) return false;
     }
     return true;

@@ -1,8 +1,11 @@
 #include "platform/render/SoftwarePixels.h"
 
 // The row loops are built twice on x86-64 Linux, for AVX2 and for the baseline, and the
-// loader picks one for the machine: the vectors of four pixels then fill one register.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+// loader picks one for the machine: the vectors of four pixels then fill one register. Not in
+// sanitizer builds: the loader runs the picker before the sanitizer's runtime is up, and an
+// instrumented picker crashes the program at start.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define TICLES_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define TICLES_WIDE_KERNEL

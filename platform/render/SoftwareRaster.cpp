@@ -136,7 +136,8 @@ void SoftwareRaster::DrawBand(const DrawList& list, const Color32* background, i
         const int* q = idx.data() + b.firstIndex + it.index;
         if (it.count == 3) {
             DrawTriangle(lane, base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
-        } else if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 && q[5] == q[0] + 3) {
+        } else if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 &&
+                   q[5] == q[0] + 3) {
             // Quads arrive as (0 1 2) (0 2 3) over four consecutive vertices.
             DrawQuad(lane, base + q[0], b.texture, b.blend, batchOpaque_[it.batch] != 0);
         } else {
@@ -220,7 +221,8 @@ void SoftwareRaster::Draw(const DrawList& list, Color32 background) {
     DrawBands(list, CoversFrame(list) ? nullptr : &background);
 }
 
-void SoftwareRaster::DrawQuad(Band& band, const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture) {
+void SoftwareRaster::DrawQuad(Band& band, const Vertex* v, const Texture* tex, BlendMode blend,
+                              bool opaqueTexture) {
     Rect rect;
     if (!AlignedRect(v, rect)) {
         const Vertex* corners[4] = {v, v + 1, v + 2, v + 3};
@@ -279,7 +281,8 @@ void SoftwareRaster::DrawQuad(Band& band, const Vertex* v, const Texture* tex, B
             raster::Tap r = raster::TapAt(t0 + (y + 0.5f - y0) * dtdy, th256, th);
             const int row0 = r.i0 * tw, row1 = r.i1 * tw;
             const uint16_t wy = static_cast<uint16_t>(r.w);
-            raster::TapRun run{band.tapX.data(), band.tapX.data() + n, band.tapW.data(), &row0, &row1, &wy, true};
+            raster::TapRun run{
+                band.tapX.data(), band.tapX.data() + n, band.tapW.data(), &row0, &row1, &wy, true};
             raster::BilinearRun(words, run, n, span);
             BlendRow(fb + static_cast<size_t>(y) * W + px0, gathered.data(), n, color, blend);
         }

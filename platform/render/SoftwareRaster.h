@@ -27,7 +27,7 @@ class Workers;
 }
 
 class SoftwareRaster {
-  public:
+public:
     SoftwareRaster();
     ~SoftwareRaster();
     void Resize(int width, int height);
@@ -45,7 +45,7 @@ class SoftwareRaster {
     void SetLanes(int lanes);
     int lanes() const;
 
-  private:
+private:
     struct Rect {
         int x0, y0, x1, y1;  // pixels [x0, x1) x [y0, y1), clipped to the frame
     };
@@ -59,10 +59,10 @@ class SoftwareRaster {
     // The rows one lane is drawing, [y0, y1), and that lane's scratch.
     struct Band {
         int y0 = 0, y1 = 1 << 30;
-        std::vector<int> cols;        // texel column per pixel of a quad's row
-        std::vector<int> tapX;        // bilinear texel columns of a quad's row, x0 then x1
-        std::vector<uint16_t> tapW;   // their weights
-        std::vector<Color32> span;    // source colours of one row
+        std::vector<int> cols;       // texel column per pixel of a quad's row
+        std::vector<int> tapX;       // bilinear texel columns of a quad's row, x0 then x1
+        std::vector<uint16_t> tapW;  // their weights
+        std::vector<Color32> span;   // source colours of one row
     };
     void DrawBand(const DrawList& list, const Color32* background, int band, Band& lane);
     void DrawQuad(Band& band, const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture);
@@ -76,18 +76,18 @@ class SoftwareRaster {
         bool opaque;
     };
     std::unordered_map<uint64_t, OpaqueEntry> opaque_;  // by Texture::id()
-    std::vector<Rect> rects_;     // scratch: the quads that cover the frame
-    std::vector<int> bands_;      // scratch: their top and bottom rows
-    std::vector<std::pair<int, int>> coverSpans_;  // scratch: their columns on one row
+    std::vector<Rect> rects_;                           // scratch: the quads that cover the frame
+    std::vector<int> bands_;                            // scratch: their top and bottom rows
+    std::vector<std::pair<int, int>> coverSpans_;       // scratch: their columns on one row
     static constexpr int kBandRows = 32;
     struct BandItem {
         uint32_t batch, index, count;  // six indices of a batch (a quad or two triangles) or three
     };
     std::vector<std::vector<BandItem>> bandItems_;  // per band, what touches it, in draw order
     std::vector<char> batchOpaque_;                 // per batch of the list being drawn
-    std::unique_ptr<raster::Workers> workers_;       // made at the first frame drawn
+    std::unique_ptr<raster::Workers> workers_;      // made at the first frame drawn
     int wantLanes_ = 0;
-    std::vector<Band> lanes_;                        // per lane
+    std::vector<Band> lanes_;  // per lane
 };
 
 }  // namespace platform

@@ -337,7 +337,8 @@ void FillRowsBy(Colour colour, const Shape& s, Color32* fb, int W, BlendMode ble
 
 }  // namespace
 
-void SoftwareRaster::DrawConvex(Band& band, const Vertex* const* in, int n, const Texture* tex, BlendMode blend) {
+void SoftwareRaster::DrawConvex(Band& band, const Vertex* const* in, int n, const Texture* tex,
+                                BlendMode blend) {
     // Winding: make the signed area positive so that every edge function is positive inside.
     const Vertex* v[4];
     float area = 0;

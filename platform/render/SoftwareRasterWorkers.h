@@ -20,7 +20,7 @@
 namespace platform::raster {
 
 class Workers {
-  public:
+public:
     // `lanes` counts the caller; 0 picks one per core, up to kMaxLanes.
     explicit Workers(int lanes = 0);
     ~Workers();
@@ -31,7 +31,7 @@ class Workers {
     int lanes() const { return lanes_; }
     void Run(int tasks, const std::function<void(int task, int lane)>& f);
 
-  private:
+private:
     void Loop(int lane);
     // Takes tasks of run `run` until none is left; a run that is over gives none.
     void Take(uint32_t run, int lane);
@@ -45,7 +45,7 @@ class Workers {
     // that a late worker can never take a task of a later run for the job of an earlier one.
     const std::function<void(int, int)>* job_ = nullptr;
     std::atomic<int> tasks_{0};  // a late worker may read it as the next run sets it
-    uint32_t run_ = 0;  // under mutex_: the last run announced
+    uint32_t run_ = 0;           // under mutex_: the last run announced
     std::atomic<uint64_t> work_{0};
     std::atomic<int> finished_{0};  // tasks of the current run done
 };
