@@ -8,8 +8,11 @@
 // one to one onto pixels are copied exactly; elsewhere a Bilinear texture is filtered and a
 // Point texture takes the nearest texel at each pixel centre.
 //
+// The frame is drawn in bands of rows, each band on whichever thread takes it (see SetLanes).
+//
 // Files: SoftwareRaster.cpp (frame, batches, axis-aligned quads), SoftwareRasterConvex.cpp
-// (triangles and convex quads), SoftwarePixels.h/.cpp (blends, sampling, row loops).
+// (triangles and convex quads), SoftwarePixels.h/.cpp (blends, sampling, row loops),
+// SoftwareRasterWorkers.h/.cpp (the band threads).
 
 #include <cstdint>
 #include <memory>
