@@ -1,9 +1,9 @@
 // The whole music path on a real song file, as a frame pays for it: streaming decode, the
 // resampling to the mixer's 48 kHz for a 44.1 kHz file, the mix, and the beat detector. Reported
-// as audio seconds per CPU second of every thread (the streaming thread decodes), beside
-// `aubioonset -O hfc` on the same file (when aubio's tools are installed): the "x_aubio" counter
-// is how many times faster than aubio the game is. "tick_us" is what stays on the frame thread
-// per tick; with `ahead` 0 the tick decodes too, as the browser build does.
+// as audio seconds per CPU second with every step on the tick's thread (`ahead` 0, as the browser
+// build runs), beside `aubioonset -O hfc` on the same file (when aubio's tools are installed):
+// the "x_aubio" counter is how many times faster than aubio the game is. "tick_us" is the
+// frame thread's CPU time per tick; with `ahead` 1 the streaming thread decodes beside it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,7 +19,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/music/BeatDetection.h"
@@ -134,16 +133,21 @@ void BM_SongPipelineWithDetector(benchmark::State& state) {
         tick += Seconds(CLOCK_THREAD_CPUTIME_ID) - t0;
         // A game's tick comes every 16.7 ms, and the streaming thread decodes in between; back
         // to back, ticks would outrun it and decode in its place. A short pause gives it the
-        // time it has in a game without making a run last a minute. (The pause costs the tick
-        // its warm caches, as the rest of a game's frame does.)
+        // time it has in a game without making a run last a minute. The pause spins: a sleep
+        // would hand the core (and its caches) to whatever else the machine runs.
         if (config.streamAhead) {
             state.PauseTiming();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(150);
+            while (std::chrono::steady_clock::now() < until) {
+            }
             state.ResumeTiming();
         }
     }
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - all0;
     state.counters["tick_us"] = tick * 1e6 / static_cast<double>(state.iterations());
+    // With the streaming thread the process's time includes the pauses' spinning: the whole
+    // pipeline's cost is the run without it, all on one thread as aubio is.
+    if (config.streamAhead) return;
     const double ours = static_cast<double>(state.iterations()) / 60.0 / cpu;
     state.counters["audio_s_per_cpu_s"] = ours;
     if (double aubio = AubioSeconds(file); aubio > 0) {
