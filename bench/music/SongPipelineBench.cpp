@@ -1,7 +1,9 @@
 // The whole music path on a real song file, as a frame pays for it: streaming decode, the
 // resampling to the mixer's 48 kHz for a 44.1 kHz file, the mix, and the beat detector. Reported
-// as audio seconds per CPU second, beside `aubioonset -O hfc` on the same file (when aubio's
-// tools are installed): the "x_aubio" counter is how many times faster than aubio the game is.
+// as audio seconds per CPU second with every step on the tick's thread (`ahead` 0, as the browser
+// build runs), beside `aubioonset -O hfc` on the same file (when aubio's tools are installed):
+// the "x_aubio" counter is how many times faster than aubio the game is. "tick_us" is the
+// frame thread's CPU time per tick; with `ahead` 1 the streaming thread decodes beside it.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,9 +37,9 @@ namespace fs = std::filesystem;
 const fs::path kSong = fs::path(TICLES_BINARY_DIR) / "songs" / "neon-drift.ogg";
 constexpr double kSeconds = 60;  // of the song, in both files
 
-double ThreadSeconds() {
+double Seconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
@@ -111,7 +114,9 @@ void BM_SongPipelineWithDetector(benchmark::State& state) {
         return;
     }
     platform::Host host;
-    host.AddService<platform::AudioEngine>();
+    platform::AudioEngineConfig config;
+    config.streamAhead = state.range(1) != 0;
+    host.AddService<platform::AudioEngine>(config);
     auto& obj = host.scene().CreateObject("SoundManager");
     auto& source = obj.AddComponent<platform::AudioSource>();
     auto& det = obj.AddComponent<game::BeatDetection>();
@@ -120,12 +125,29 @@ void BM_SongPipelineWithDetector(benchmark::State& state) {
     source.loop = true;
     source.Play();
     for (int i = 0; i < 60; ++i) host.RunFrame();
-    double cpu = 0;
+    double tick = 0;
+    const double all0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
-        double t0 = ThreadSeconds();
+        double t0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
         host.RunFrame();
-        cpu += ThreadSeconds() - t0;
+        tick += Seconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+        // A game's tick comes every 16.7 ms, and the streaming thread decodes in between; back
+        // to back, ticks would outrun it and decode in its place. A short pause gives it the
+        // time it has in a game without making a run last a minute. The pause spins: a sleep
+        // would hand the core (and its caches) to whatever else the machine runs.
+        if (config.streamAhead) {
+            state.PauseTiming();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(150);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            state.ResumeTiming();
+        }
     }
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - all0;
+    state.counters["tick_us"] = tick * 1e6 / static_cast<double>(state.iterations());
+    // With the streaming thread the process's time includes the pauses' spinning: the whole
+    // pipeline's cost is the run without it, all on one thread as aubio is.
+    if (config.streamAhead) return;
     const double ours = static_cast<double>(state.iterations()) / 60.0 / cpu;
     state.counters["audio_s_per_cpu_s"] = ours;
     if (double aubio = AubioSeconds(file); aubio > 0) {
@@ -133,7 +155,10 @@ void BM_SongPipelineWithDetector(benchmark::State& state) {
         state.counters["x_aubio"] = ours / (kSeconds / aubio);
     }
 }
-BENCHMARK(BM_SongPipelineWithDetector)->Arg(48000)->Arg(44100)->ArgName("rate")->Iterations(3600);
+BENCHMARK(BM_SongPipelineWithDetector)
+    ->ArgsProduct({{48000, 44100}, {1, 0}})
+    ->ArgNames({"rate", "ahead"})
+    ->Iterations(3600);
 
 }  // namespace
 

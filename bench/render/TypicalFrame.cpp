@@ -154,17 +154,21 @@ void BuildTypicalFrame(Host& host, int mask) {
     }
 }
 
-platform::Image RenderTypicalFrame(int frames) {
-    platform::Host host;
+void RunTypicalFrame(platform::Host& host, int frames) {
     platform::RendererSettings rs;
     rs.width = 1280;
     rs.height = 720;
-    auto& renderer = host.AddService<platform::Renderer>(rs);
+    host.AddService<platform::Renderer>(rs);
     scene::Art::Prepare(720.0f / 640.0f);
     host.scene().Register(0, "typical", [&](platform::Scene&) { BuildTypicalFrame(host); });
     host.scene().LoadScene(0);
     for (int i = 0; i < frames; ++i) host.RunFrame();
-    return renderer.ReadPixels();
+}
+
+platform::Image RenderTypicalFrame(int frames) {
+    platform::Host host;
+    RunTypicalFrame(host, frames);
+    return host.GetService<platform::Renderer>()->ReadPixels();
 }
 
 }  // namespace bench

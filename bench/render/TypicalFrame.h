@@ -25,8 +25,12 @@ constexpr int kFullFrame = 0xff;
 // Adds the frame's objects to the host's scene (its camera included). Art::Prepare must have run.
 void BuildTypicalFrame(platform::Host& host, int mask = kFullFrame);
 
-// A fresh host with an offscreen 1280 x 720 renderer that has run `frames` frames of the
-// full scene (trails and emitters fill up in the first 90), and the last frame it drew.
+// Gives `host` (a fresh one) an offscreen 1280 x 720 renderer and runs `frames` frames of the
+// full scene (trails and emitters fill up in the first 90); the renderer's drawList() is then
+// the frame's.
+void RunTypicalFrame(platform::Host& host, int frames = 90);
+
+// The last frame drawn after RunTypicalFrame on a fresh host.
 platform::Image RenderTypicalFrame(int frames = 90);
 
 }  // namespace bench

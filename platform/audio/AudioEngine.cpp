@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -26,7 +29,7 @@ void AudioSettings::Set(int rate) {
 // The SDL device; its callback only copies from the queue: no allocation, no file access, no
 // lock.
 class AudioEngine::Device {
-  public:
+public:
     static std::unique_ptr<Device> Open(OutputQueue& queue, int rate, int frames, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
@@ -59,7 +62,7 @@ class AudioEngine::Device {
     }
     const std::string& driver() const { return driver_; }
 
-  private:
+private:
     Device() = default;
     static void Callback(void* user, Uint8* stream, int len) {
         static_cast<OutputQueue*>(user)->Pop(reinterpret_cast<float*>(stream),
@@ -117,6 +120,46 @@ void OutputQueue::Pop(float* out, int frames) {
     read_.store(r + static_cast<uint64_t>(n), std::memory_order_release);
 }
 
+// Decodes the songs ahead after each tick: woken by the tick, it tops up every stream's ring
+// (Mixer::FillStreams) and sleeps again.
+class AudioEngine::Streamer {
+public:
+    explicit Streamer(Mixer& mixer) : mixer_(mixer), thread_([this] { Loop(); }) {}
+    ~Streamer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void Wake() {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Loop() {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || pending_; });
+                if (stop_) return;
+                pending_ = false;
+            }
+            mixer_.FillStreams();
+        }
+    }
+    Mixer& mixer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false, pending_ = false;  // under mutex_
+    std::thread thread_;                   // last: it starts once the rest is made
+};
+
 AudioEngine::AudioEngine(AudioEngineConfig config)
     : config_(config), mixer_(std::make_shared<Mixer>(config.sampleRate)) {
     AudioSettings::Set(config_.sampleRate);
@@ -143,10 +186,12 @@ AudioEngine::AudioEngine(AudioEngineConfig config)
                          "); the game runs on without sound (set SDL_AUDIODRIVER to choose a driver)");
         }
     }
+    if (kHasThreads && config_.streamAhead) streamer_ = std::make_unique<Streamer>(*mixer_);
 }
 
 AudioEngine::~AudioEngine() {
     device_.reset();  // no callback after this
+    streamer_.reset();
 }
 
 AudioEngine* AudioEngine::Find() {
@@ -155,10 +200,19 @@ AudioEngine* AudioEngine::Find() {
 
 void AudioEngine::Pull(int frames) {
     if (frames <= 0) return;
-    mixer_->FillStreams();
     size_t need = static_cast<size_t>(frames) * Mixer::kChannels;
     if (buffer_.size() < need) buffer_.resize(need);  // only after a frame longer than any before
-    mixer_->Mix(buffer_.data(), frames);
+    // In pieces that a stream's ring always holds after a fill, so that a long catch-up does
+    // not run past what was decoded. Without the streaming thread the tick decodes before
+    // each piece; with it, only when the thread has fallen behind.
+    constexpr int kPiece = 4 * Mixer::kMaxBlock;
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, kPiece);
+        if (!streamer_ || !mixer_->StreamsReady(n)) mixer_->FillStreams();
+        mixer_->Mix(buffer_.data() + static_cast<size_t>(done) * Mixer::kChannels, n);
+        done += n;
+    }
+    if (streamer_) streamer_->Wake();
     pulled_ += static_cast<uint64_t>(frames);
     if (queue_) queue_->Push(buffer_.data(), frames);
     if (sink_) sink_(buffer_.data(), frames);

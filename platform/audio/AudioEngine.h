@@ -1,13 +1,15 @@
 #pragma once
 // The audio service: owns the mixer and drives it from the simulation tick.
 //
-// Every tick, at FrameBegin, the tick decodes what the songs need and mixes exactly the tick's
-// samples (rate x tick time, counted from the total so fractions never drift): the mixer's
-// position is the one game time implies, so what the beat detector and the visualiser read is
-// the same in a window and headless, whatever the sound device does. Pull mode (headless runs,
-// or when no device can be opened): the samples go to an optional sink (tests, a WAV dump) and
-// are otherwise discarded. Device mode: they also go to a queue that the SDL device's thread
-// plays from (see OutputQueue below); the device never drives the mixer.
+// Every tick, at FrameBegin, the tick mixes exactly the tick's samples (rate x tick time,
+// counted from the total so fractions never drift): the mixer's position is the one game time
+// implies, so what the beat detector and the visualiser read is the same in a window and
+// headless, whatever the sound device does. Songs are decoded ahead by a streaming thread (see
+// AudioEngineConfig::streamAhead); a tick that finds it behind decodes in its place first, so
+// what a tick mixes never depends on the thread's timing. Pull mode (headless runs, or when no
+// device can be opened): the samples go to an optional sink (tests, a WAV dump) and are
+// otherwise discarded. Device mode: they also go to a queue that the SDL device's thread plays
+// from (see OutputQueue below); the device never drives the mixer.
 //
 // The visual offset (the player's "audio offset") moves the pulses against the music: a
 // positive offset makes the analysis read the music that much older (the pulses come later,
@@ -39,6 +41,10 @@ struct AudioEngineConfig {
     // Device mode without an SDL device: whoever holds the engine plays the device's part by
     // calling PlayDevice (the tests, with their own clock).
     bool simulatedDevice = false;
+    // Songs are decoded and resampled ahead on a thread of their own, so the tick only mixes;
+    // false (and always in the browser, which has no threads) decodes on the tick itself.
+    // Either way each tick mixes the same samples.
+    bool streamAhead = true;
 };
 
 // The samples between the tick that mixes them and the device thread that plays them: one
@@ -48,7 +54,7 @@ struct AudioEngineConfig {
 // device buffer and four ticks (after a hitch's catch-up), the reader skips the surplus so the
 // music does not stay late.
 class OutputQueue {
-  public:
+public:
     static constexpr int kCapacity = 32768;  // frames: 0.68 s at 48 kHz, beyond any start level
     OutputQueue(int startFrames, int slackFrames);
     // Writer. Frames that do not fit are dropped (counted).
@@ -63,7 +69,7 @@ class OutputQueue {
     uint64_t skipped() const { return skipped_.load(); }
     uint64_t played() const { return played_.load(); }
 
-  private:
+private:
     std::vector<float> ring_;
     int start_, slack_;
     std::atomic<int> extra_{0};
@@ -73,18 +79,18 @@ class OutputQueue {
 };
 
 class AudioSettings {
-  public:
+public:
     // The mixer's output rate in Hz: the installed engine's, else 48000.
     static int outputSampleRate();
     static constexpr int kDefaultSampleRate = 48000;
 
-  private:
+private:
     friend class AudioEngine;
     static void Set(int rate);
 };
 
 class AudioEngine : public Service {
-  public:
+public:
     enum class Mode { Device, Pull };
     using Sink = std::function<void(const float* interleaved, int frames)>;
 
@@ -126,14 +132,16 @@ class AudioEngine : public Service {
     void FrameBegin(Host& host) override;
     void FrameEnd(Host& host) override;
 
-  private:
+private:
     class Device;
+    class Streamer;
     void UpdateReadDelay();
     AudioEngineConfig config_;
     Mode mode_ = Mode::Pull;
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<OutputQueue> queue_;  // before device_: the device reads it until closed
     std::unique_ptr<Device> device_;
+    std::unique_ptr<Streamer> streamer_;  // null: the tick decodes
     AudioLibrary library_;
     Sink sink_;
     std::vector<float> buffer_;

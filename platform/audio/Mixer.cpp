@@ -216,8 +216,8 @@ void Mixer::ReadOutput(int id, int channel, float* out, int n) const {
     }
     const std::vector<float>& ring = voices_[id]->ring[channel];
     const auto delay = static_cast<uint64_t>(std::min(readDelay_, kRingFrames - n));
-    uint64_t start = mixed_ - delay -
-                     static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
+    uint64_t start =
+        mixed_ - delay - static_cast<uint64_t>(n);  // before the first block these slots still hold zeros
     // In at most two pieces around the ring's end.
     const auto at = static_cast<size_t>(start & kMask);
     const size_t first = std::min(static_cast<size_t>(n), static_cast<size_t>(kRingFrames) - at);
@@ -238,12 +238,26 @@ uint64_t Mixer::framesMixed() const {
 }
 
 void Mixer::FillStreams() {
+    std::lock_guard fill(fillMutex_);
     {
         std::lock_guard lock(streamMutex_);
         filling_ = streams_;  // capacity reserved: no allocation
     }
     for (auto& r : filling_) r->Fill();
     filling_.clear();
+}
+
+bool Mixer::StreamsReady(int frames) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& vp : voices_) {
+        const Voice& v = *vp;
+        if (!v.inUse || !v.playing || !v.stream) continue;
+        // The last frame read: the one after the final position, for the interpolation.
+        const uint64_t last =
+            v.streamBase + ((v.pos + v.step * static_cast<uint64_t>(frames)) >> kFracBits) + 1;
+        if (v.stream->produced() <= last) return false;
+    }
+    return true;
 }
 
 void Mixer::Mix(float* out, int frames) {
@@ -279,6 +293,28 @@ int RenderRun(const float* base, uint64_t first, uint64_t limit, uint64_t& pos, 
         pos += step;
     }
     return i;
+}
+
+// RenderRun at a step of exactly one frame (pitch 1 at the clip's rate): the fraction stays
+// what it is and the frames follow one another, so the loop runs over plain arrays (and
+// vectorises) with the same arithmetic per sample.
+template <uint64_t CH>
+int RenderRunUnit(const float* base, uint64_t first, uint64_t limit, uint64_t& pos, float gain, float* left,
+                  float* right, int i, int frames) {
+    const uint64_t idx = pos >> kFracBits;
+    if (idx + 1 >= limit) return i;
+    const int n = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(frames - i), limit - 1 - idx));
+    const float frac = static_cast<float>(pos & 0xffffffffu) * kFracScale;
+    const float* a = base + (idx - first) * CH;
+    for (int k = 0; k < n; ++k) {
+        const float* p = a + static_cast<uint64_t>(k) * CH;
+        const float l = p[0] + (p[CH] - p[0]) * frac;
+        const float r = CH == 2 ? p[1] + (p[CH + 1] - p[1]) * frac : l;
+        left[i + k] = l * gain;
+        right[i + k] = r * gain;
+    }
+    pos += static_cast<uint64_t>(n) << kFracBits;
+    return i + n;
 }
 
 }  // namespace
@@ -320,7 +356,12 @@ void Mixer::Render(Voice& v, float* left, float* right, int frames) {
             base = v.stream->Frame(at);
             limit = std::min({len, idx + (kRing - (at & (kRing - 1))), produced - v.streamBase});
         }
-        int j = ch == 2 ? RenderRun<2>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames)
+        int j;
+        if (v.step == 1ull << kFracBits)
+            j = ch == 2 ? RenderRunUnit<2>(base, idx, limit, v.pos, gain, left, right, i, frames)
+                        : RenderRunUnit<1>(base, idx, limit, v.pos, gain, left, right, i, frames);
+        else
+            j = ch == 2 ? RenderRun<2>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames)
                         : RenderRun<1>(base, idx, limit, v.pos, v.step, gain, left, right, i, frames);
         if (j > i) {
             i = j;
@@ -387,7 +428,17 @@ void Mixer::MixBlock(float* out, int frames) {
     const float gain = outputGain_.load(std::memory_order_relaxed);
     if (gain != 1.0f)
         for (int i = 0; i < frames * kChannels; ++i) out[i] *= gain;
+    // Most blocks stay below the knee: a first pass over the bits (|x| as an integer, which
+    // vectorises) finds out without the branch per sample.
+    uint32_t loudest = 0;
     for (int i = 0; i < frames * kChannels; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &out[i], sizeof bits);
+        loudest = std::max(loudest, bits & 0x7fffffffu);
+    }
+    uint32_t kneeBits;
+    std::memcpy(&kneeBits, &kKnee, sizeof kneeBits);
+    for (int i = 0; loudest > kneeBits && i < frames * kChannels; ++i) {
         float x = out[i], a = std::fabs(x);
         if (a > kKnee) out[i] = std::copysign(kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee)), x);
     }

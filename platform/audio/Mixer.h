@@ -43,15 +43,15 @@ struct VoiceParams {
 
 // Whoever holds a voice (an AudioSource) gives the mixer its current settings on request.
 class VoiceOwner {
-  public:
+public:
     virtual VoiceParams CurrentParams() const = 0;
 
-  protected:
+protected:
     ~VoiceOwner() = default;
 };
 
 class Mixer {
-  public:
+public:
     static constexpr int kChannels = 2;
     static constexpr int kRingFrames = 16384;  // per voice: output reads up to this, spectra up to half
     static constexpr int kMaxBlock = 1024;
@@ -86,9 +86,12 @@ class Mixer {
     void SetReadDelay(int frames) { readDelay_ = std::clamp(frames, 0, kRingFrames); }
     int voicesInUse() const;
 
-    // Decodes ahead for every streamed voice, on the calling thread: the streaming thread in
-    // live mode, the frame loop (before each Mix) in pull mode. One caller at a time.
+    // Decodes ahead for every streamed voice, on the calling thread: the audio engine's
+    // streaming thread, or the frame loop (before each Mix). Callers take turns.
     void FillStreams();
+    // Whether every playing streamed voice has decoded all it reads in the next `frames`
+    // frames, at its current pitch.
+    bool StreamsReady(int frames) const;
 
     // Scales what reaches the output (ducking under a full-screen ad); the voices' rings, and so
     // the beat detector, hear the music as before.
@@ -110,7 +113,7 @@ class Mixer {
     void Mix(float* out, int frames);
     uint64_t framesMixed() const;
 
-  private:
+private:
     struct Voice;
     void MixBlock(float* out, int frames);
     static void SetStep(Voice& v);
@@ -123,10 +126,11 @@ class Mixer {
     std::atomic<float> outputGain_{1.0f};
     std::atomic<float> busGain_[kAudioBuses] = {1.0f, 1.0f};
     std::atomic<bool> paused_{false};
-    uint64_t mixed_ = 0;                          // frames mixed so far; also the rings' write position
-    int readDelay_ = 0;                           // frame loop only
-    std::vector<float> left_, right_;             // one voice's block
+    uint64_t mixed_ = 0;               // frames mixed so far; also the rings' write position
+    int readDelay_ = 0;                // frame loop only
+    std::vector<float> left_, right_;  // one voice's block
 
+    std::mutex fillMutex_;    // held by whoever fills the streams; never taken by Mix
     std::mutex streamMutex_;  // the list of readers the streaming side fills; never taken by Mix
     std::vector<std::shared_ptr<audio_detail::StreamReader>> streams_;
     std::vector<std::shared_ptr<audio_detail::StreamReader>> filling_;

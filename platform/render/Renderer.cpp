@@ -1,11 +1,11 @@
 #include "platform/render/Renderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
@@ -62,7 +62,8 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>(std
         impl_->backend = RenderBackend::OpenWindow(impl_->settings, error);
         if (!impl_->backend) Log::Warning(error + "; drawing offscreen instead");
     }
-    if (!impl_->backend) impl_->backend = RenderBackend::OpenOffscreen(impl_->settings.width, impl_->settings.height, error);
+    if (!impl_->backend)
+        impl_->backend = RenderBackend::OpenOffscreen(impl_->settings.width, impl_->settings.height, error);
     if (!impl_->backend) {
         // Without even a surface nothing can be drawn; the game still runs.
         Log::Error(error);
@@ -72,7 +73,7 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>(std
     }
     impl_->backend->OutputSize(impl_->width, impl_->height);
     Log::Debug(std::string(hasWindow() ? "window " : "offscreen ") + std::to_string(impl_->width) + "x" +
-              std::to_string(impl_->height) + ", " + impl_->backend->name() + (vsync() ? ", vsync" : ""));
+               std::to_string(impl_->height) + ", " + impl_->backend->name() + (vsync() ? ", vsync" : ""));
 }
 
 Renderer::~Renderer() {
@@ -90,23 +91,45 @@ bool Renderer::DisplayAvailable(std::string* why) {
 #endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     std::string_view d = driver ? driver : "";
-    if (d == "dummy" || d == "offscreen") return fail("SDL_VIDEODRIVER=" + std::string(d) + " has no display");
+    if (d == "dummy" || d == "offscreen")
+        return fail("SDL_VIDEODRIVER=" + std::string(d) + " has no display");
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (d.empty() && (!x11 || !*x11) && (!wayland || !*wayland)) return fail("no display (DISPLAY is not set)");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video did not start: ") + SDL_GetError());
+    if (d.empty() && (!x11 || !*x11) && (!wayland || !*wayland))
+        return fail("no display (DISPLAY is not set)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("SDL video did not start: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 
-bool Renderer::hasWindow() const { return impl_->backend && impl_->backend->window(); }
-bool Renderer::vsync() const { return impl_->backend && impl_->backend->vsync(); }
-int Renderer::width() const { return impl_->width; }
-int Renderer::height() const { return impl_->height; }
-std::string Renderer::backendName() const { return impl_->backend ? impl_->backend->name() : "none"; }
-const RenderStats& Renderer::stats() const { return impl_->stats; }
-TextCache& Renderer::text() { return impl_->text; }
-bool Renderer::screenshotWritten() const { return impl_->screenshotWritten; }
+bool Renderer::hasWindow() const {
+    return impl_->backend && impl_->backend->window();
+}
+bool Renderer::vsync() const {
+    return impl_->backend && impl_->backend->vsync();
+}
+int Renderer::width() const {
+    return impl_->width;
+}
+int Renderer::height() const {
+    return impl_->height;
+}
+std::string Renderer::backendName() const {
+    return impl_->backend ? impl_->backend->name() : "none";
+}
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+const DrawList& Renderer::drawList() const {
+    return impl_->list;
+}
+TextCache& Renderer::text() {
+    return impl_->text;
+}
+bool Renderer::screenshotWritten() const {
+    return impl_->screenshotWritten;
+}
 
 void Renderer::ToggleFullscreen() {
     if (impl_->backend) impl_->backend->ToggleFullscreen();
@@ -137,7 +160,9 @@ void Renderer::RequestScreenshot(std::string file, long long frame) {
     impl_->screenshotWritten = false;
 }
 
-Image Renderer::ReadPixels() const { return impl_->backend ? impl_->backend->Read() : Image{}; }
+Image Renderer::ReadPixels() const {
+    return impl_->backend ? impl_->backend->Read() : Image{};
+}
 
 void Renderer::AddFrameSink(FrameSink* sink) {
     if (sink && std::find(impl_->sinks.begin(), impl_->sinks.end(), sink) == impl_->sinks.end())
@@ -176,7 +201,8 @@ void Renderer::DrawScene(Scene& scene) {
     if (cam) {
         for (const Drawable* d : Drawable::Live())
             if (&d->gameObject().scene() == &scene)
-                m.sorted.push_back({SortingLayers::IndexOf(d->sortingLayerName), d->sortingOrder, d->creationIndex(), d});
+                m.sorted.push_back(
+                    {SortingLayers::IndexOf(d->sortingLayerName), d->sortingOrder, d->creationIndex(), d});
         std::sort(m.sorted.begin(), m.sorted.end(), [](const SortEntry& a, const SortEntry& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
             if (a.order != b.order) return a.order < b.order;

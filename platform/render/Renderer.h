@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class DrawList;
 class FrameSink;
 class Host;
 class Scene;
@@ -61,6 +62,8 @@ public:
     // The SDL render driver in use ("software", "opengl", ...).
     std::string backendName() const;
     const RenderStats& stats() const;
+    // What the last drawn frame drew (benchmarks replay it through other back ends).
+    const DrawList& drawList() const;
     TextCache& text();
 
     void ToggleFullscreen();

@@ -1,12 +1,61 @@
 #include "platform/render/SoftwarePixels.h"
 
+// The row loops are built twice on x86-64 Linux, for AVX2 and for the baseline, and the
+// loader picks one for the machine: the vectors of four pixels then fill one register. Not in
+// sanitizer builds: the loader runs the picker before the sanitizer's runtime is up, and an
+// instrumented picker crashes the program at start.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define TICLES_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define TICLES_WIDE_KERNEL
+#endif
+
 namespace platform::raster {
 
 namespace {
 
+// Four pixels per vector, BlendPair's lanes twice over: with 256-bit registers one
+// instruction does what two did, to the same bits. (Written out without helpers: a function
+// returning a 32-byte vector would change the baseline build's calling convention.)
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x16 = uint16_t __attribute__((vector_size(32)));
+
 template <bool kTinted, BlendMode kMode>
-void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
+[[gnu::always_inline]] inline void BlendQuad(Color32* out, const Color32* src, const U16x16& tv) {
+    U8x16 sb, db;
+    std::memcpy(&sb, src, 16);
+    std::memcpy(&db, out, 16);
+    U16x16 sv = __builtin_convertvector(sb, U16x16), dv = __builtin_convertvector(db, U16x16);
+    const U16x16 full = U16x16{} + 255;
+    if (kTinted) {
+        U16x16 t = sv * tv + 128;
+        sv = (t + (t >> 8)) >> 8;
+    }
+#if defined(__clang__)
+    U16x16 a = __builtin_shufflevector(sv, sv, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+#else
+    U16x16 a = __builtin_shuffle(sv, U16x16{3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15});
+#endif
+    U16x16 t = sv * a + 128;
+    U16x16 r = (t + (t >> 8)) >> 8;
+    if (kMode == BlendMode::Additive) {
+        r += dv;
+        r = r > full ? full : r;
+    } else {
+        U16x16 u = dv * (full - a) + 128;
+        r += (u + (u >> 8)) >> 8;
+    }
+    const U16x16 opaque{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    U8x16 b = __builtin_convertvector(r | opaque, U8x16);
+    std::memcpy(static_cast<void*>(out), &b, 16);
+}
+
+template <bool kTinted, BlendMode kMode>
+[[gnu::always_inline]] inline void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
     const U16x8 tv = Lanes(tint);
+    const U16x16 tv4{tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a,
+                     tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a};
     int i = 0;
     for (; i + 3 < n; i += 4) {
         // Sprites are mostly fully opaque or fully clear: such a group needs no arithmetic.
@@ -16,8 +65,7 @@ void BlendRowT(Color32* out, const Color32* src, int n, Color32 tint) {
             std::memcpy(static_cast<void*>(out + i), src + i, 16);
             continue;
         }
-        BlendPair<kTinted, kMode>(out + i, src + i, tv);
-        BlendPair<kTinted, kMode>(out + i + 2, src + i + 2, tv);
+        BlendQuad<kTinted, kMode>(out + i, src + i, tv4);
     }
     if (i + 1 < n) {
         BlendPair<kTinted, kMode>(out + i, src + i, tv);
@@ -86,7 +134,7 @@ void BilinearRun(const uint32_t* texels, const TapRun& taps, int n, uint32_t* ou
         BilinearRunT<false>(texels, taps, n, out);
 }
 
-void BlendRow(Color32* out, const Color32* src, int n, Color32 tint, BlendMode mode) {
+TICLES_WIDE_KERNEL void BlendRow(Color32* out, const Color32* src, int n, Color32 tint, BlendMode mode) {
     const bool tinted = !White(tint);
     if (mode == BlendMode::Additive) {
         if (tinted)

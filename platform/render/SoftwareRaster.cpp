@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/render/SoftwarePixels.h"
+#include "platform/render/SoftwareRasterWorkers.h"
 
 namespace platform {
 
@@ -35,6 +36,18 @@ inline int FirstCentre(float edge) {
 }
 
 }  // namespace
+
+SoftwareRaster::SoftwareRaster() = default;
+SoftwareRaster::~SoftwareRaster() = default;
+
+void SoftwareRaster::SetLanes(int lanes) {
+    wantLanes_ = std::max(lanes, 0);
+    workers_.reset();
+}
+
+int SoftwareRaster::lanes() const {
+    return workers_ ? workers_->lanes() : 0;
+}
 
 void SoftwareRaster::Resize(int width, int height) {
     frame_.width = std::max(width, 1);
@@ -102,28 +115,36 @@ void SoftwareRaster::DrawBands(const DrawList& list, const Color32* background) 
             i += count;
         }
     }
-    for (int band = 0; band < bands; ++band) {
-        bandY0_ = band * kBandRows;
-        bandY1_ = std::min(bandY0_ + kBandRows, H);
-        if (background) ClearRows(bandY0_, bandY1_, *background);
-        for (const BandItem& it : bandItems_[band]) {
-            const DrawBatch& b = batches[it.batch];
-            const Vertex* base = verts.data() + b.firstVertex;
-            const int* q = idx.data() + b.firstIndex + it.index;
-            if (it.count == 3) {
-                DrawTriangle(base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
-            } else if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 &&
-                       q[5] == q[0] + 3) {
-                // Quads arrive as (0 1 2) (0 2 3) over four consecutive vertices.
-                DrawQuad(base + q[0], b.texture, b.blend, batchOpaque_[it.batch]);
-            } else {
-                DrawTriangle(base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
-                DrawTriangle(base[q[3]], base[q[4]], base[q[5]], b.texture, b.blend);
-            }
+    if (!workers_) {
+        workers_ = std::make_unique<raster::Workers>(wantLanes_);
+        lanes_.resize(static_cast<size_t>(workers_->lanes()));
+    }
+    // The list and the band lists are only read from here on; each band writes its own rows.
+    workers_->Run(bands, [&](int band, int lane) { DrawBand(list, background, band, lanes_[lane]); });
+}
+
+void SoftwareRaster::DrawBand(const DrawList& list, const Color32* background, int band, Band& lane) {
+    const auto& verts = list.vertices();
+    const auto& idx = list.indices();
+    const auto& batches = list.batches();
+    lane.y0 = band * kBandRows;
+    lane.y1 = std::min(lane.y0 + kBandRows, frame_.height);
+    if (background) ClearRows(lane.y0, lane.y1, *background);
+    for (const BandItem& it : bandItems_[band]) {
+        const DrawBatch& b = batches[it.batch];
+        const Vertex* base = verts.data() + b.firstVertex;
+        const int* q = idx.data() + b.firstIndex + it.index;
+        if (it.count == 3) {
+            DrawTriangle(lane, base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
+        } else if (q[1] == q[0] + 1 && q[2] == q[0] + 2 && q[3] == q[0] && q[4] == q[0] + 2 &&
+                   q[5] == q[0] + 3) {
+            // Quads arrive as (0 1 2) (0 2 3) over four consecutive vertices.
+            DrawQuad(lane, base + q[0], b.texture, b.blend, batchOpaque_[it.batch] != 0);
+        } else {
+            DrawTriangle(lane, base[q[0]], base[q[1]], base[q[2]], b.texture, b.blend);
+            DrawTriangle(lane, base[q[3]], base[q[4]], base[q[5]], b.texture, b.blend);
         }
     }
-    bandY0_ = 0;
-    bandY1_ = H;
 }
 
 bool SoftwareRaster::AlignedRect(const Vertex* v, Rect& r) const {
@@ -200,7 +221,8 @@ void SoftwareRaster::Draw(const DrawList& list, Color32 background) {
     DrawBands(list, CoversFrame(list) ? nullptr : &background);
 }
 
-void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode blend, bool opaqueTexture) {
+void SoftwareRaster::DrawQuad(Band& band, const Vertex* v, const Texture* tex, BlendMode blend,
+                              bool opaqueTexture) {
     Rect rect;
     if (!AlignedRect(v, rect)) {
         const Vertex* corners[4] = {v, v + 1, v + 2, v + 3};
@@ -208,15 +230,15 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
         // trapezoid (a tapering strip) needs its two triangles to interpolate correctly.
         Vec2 skew = v[0].position + v[2].position - v[1].position - v[3].position;
         if (std::fabs(skew.x) < 0.25f && std::fabs(skew.y) < 0.25f && Convex(corners))
-            DrawConvex(corners, 4, tex, blend);
+            DrawConvex(band, corners, 4, tex, blend);
         else {
-            DrawTriangle(v[0], v[1], v[2], tex, blend);
-            DrawTriangle(v[0], v[2], v[3], tex, blend);
+            DrawTriangle(band, v[0], v[1], v[2], tex, blend);
+            DrawTriangle(band, v[0], v[2], v[3], tex, blend);
         }
         return;
     }
-    const int px0 = rect.x0, px1 = rect.x1, py0 = std::max(rect.y0, bandY0_),
-              py1 = std::min(rect.y1, bandY1_);
+    const int px0 = rect.x0, px1 = rect.x1, py0 = std::max(rect.y0, band.y0),
+              py1 = std::min(rect.y1, band.y1);
     if (px0 >= px1 || py0 >= py1) return;
     float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
     float u0 = v[0].uv.x, u1 = v[1].uv.x, t0 = v[0].uv.y, t1 = v[3].uv.y;
@@ -232,8 +254,8 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
     const Color32* texels = tex->pixels().data();
     float dudx = (u1 - u0) / (x1 - x0), dtdy = (t1 - t0) / (y1 - y0);
     // Texel column of each covered pixel, computed once for all rows.
-    std::vector<int>& cols = cols_;
-    std::vector<Color32>& gathered = span_;
+    std::vector<int>& cols = band.cols;
+    std::vector<Color32>& gathered = band.span;
     cols.resize(static_cast<size_t>(px1 - px0));
     gathered.resize(cols.size());
     for (int x = px0; x < px1; ++x) cols[x - px0] = TexelIndex(u0 + (x + 0.5f - x0) * dudx, tw);
@@ -245,13 +267,13 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
         // Columns sample the same two texels with the same weight on every row.
         const float tw256 = static_cast<float>(tw) * 256.0f, th256 = static_cast<float>(th) * 256.0f;
         const int n = px1 - px0;
-        tapX_.resize(static_cast<size_t>(n) * 2);
-        tapW_.resize(static_cast<size_t>(n));
+        band.tapX.resize(static_cast<size_t>(n) * 2);
+        band.tapW.resize(static_cast<size_t>(n));
         for (int x = px0; x < px1; ++x) {
             raster::Tap c = raster::TapAt(u0 + (x + 0.5f - x0) * dudx, tw256, tw);
-            tapX_[x - px0] = c.i0;
-            tapX_[n + x - px0] = c.i1;
-            tapW_[x - px0] = static_cast<uint16_t>(c.w);
+            band.tapX[x - px0] = c.i0;
+            band.tapX[n + x - px0] = c.i1;
+            band.tapW[x - px0] = static_cast<uint16_t>(c.w);
         }
         const auto* words = reinterpret_cast<const uint32_t*>(static_cast<const void*>(texels));
         auto* span = reinterpret_cast<uint32_t*>(static_cast<void*>(gathered.data()));
@@ -259,7 +281,8 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
             raster::Tap r = raster::TapAt(t0 + (y + 0.5f - y0) * dtdy, th256, th);
             const int row0 = r.i0 * tw, row1 = r.i1 * tw;
             const uint16_t wy = static_cast<uint16_t>(r.w);
-            raster::TapRun run{tapX_.data(), tapX_.data() + n, tapW_.data(), &row0, &row1, &wy, true};
+            raster::TapRun run{
+                band.tapX.data(), band.tapX.data() + n, band.tapW.data(), &row0, &row1, &wy, true};
             raster::BilinearRun(words, run, n, span);
             BlendRow(fb + static_cast<size_t>(y) * W + px0, gathered.data(), n, color, blend);
         }
@@ -281,10 +304,10 @@ void SoftwareRaster::DrawQuad(const Vertex* v, const Texture* tex, BlendMode ble
     }
 }
 
-void SoftwareRaster::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* tex,
-                                  BlendMode blend) {
+void SoftwareRaster::DrawTriangle(Band& band, const Vertex& a, const Vertex& b, const Vertex& c,
+                                  const Texture* tex, BlendMode blend) {
     const Vertex* v[3] = {&a, &b, &c};
-    DrawConvex(v, 3, tex, blend);
+    DrawConvex(band, v, 3, tex, blend);
 }
 
 }  // namespace platform

@@ -337,7 +337,8 @@ void FillRowsBy(Colour colour, const Shape& s, Color32* fb, int W, BlendMode ble
 
 }  // namespace
 
-void SoftwareRaster::DrawConvex(const Vertex* const* in, int n, const Texture* tex, BlendMode blend) {
+void SoftwareRaster::DrawConvex(Band& band, const Vertex* const* in, int n, const Texture* tex,
+                                BlendMode blend) {
     // Winding: make the signed area positive so that every edge function is positive inside.
     const Vertex* v[4];
     float area = 0;
@@ -359,8 +360,8 @@ void SoftwareRaster::DrawConvex(const Vertex* const* in, int n, const Texture* t
     s.x0 = std::max(FirstCentre(minX), 0), s.x1 = std::min(FirstCentre(maxX), W);
     s.y0 = std::max(FirstCentre(minY), 0), s.y1 = std::min(FirstCentre(maxY), H);
     if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
-    s.firstRow = std::max(s.y0, bandY0_);
-    s.y1 = std::min(s.y1, bandY1_);
+    s.firstRow = std::max(s.y0, band.y0);
+    s.y1 = std::min(s.y1, band.y1);
     if (s.firstRow >= s.y1) return;
 
     for (int i = 0; i < n; ++i) {
@@ -414,11 +415,11 @@ void SoftwareRaster::DrawConvex(const Vertex* const* in, int n, const Texture* t
         !flat ? Colour::Gradient : (s.texels && raster::White(s.flatColor) ? Colour::White : Colour::Flat);
     Color32* fb = frame_.pixels.data();
     if (!s.texels)
-        FillRowsBy<Source::None>(colour, s, fb, W, blend, span_);
+        FillRowsBy<Source::None>(colour, s, fb, W, blend, band.span);
     else if (tex->filterMode == FilterMode::Bilinear)
-        FillRowsBy<Source::Bilinear>(colour, s, fb, W, blend, span_);
+        FillRowsBy<Source::Bilinear>(colour, s, fb, W, blend, band.span);
     else
-        FillRowsBy<Source::Point>(colour, s, fb, W, blend, span_);
+        FillRowsBy<Source::Point>(colour, s, fb, W, blend, band.span);
 }
 
 }  // namespace platform

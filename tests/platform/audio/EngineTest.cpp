@@ -67,6 +67,42 @@ TEST(AudioEngine, DevicePlaysWhatTheTicksMixedAndStreamsSongs) {
     EXPECT_LE(engine.queue()->played(), engine.framesPulled());
 }
 
+// Whether the streaming thread decodes ahead or the tick decodes in place, every tick mixes
+// the same samples: back-to-back ticks that outrun the thread, a change of pitch, a catch-up
+// pull longer than a fill and the loop over the song's end included.
+TEST(AudioEngine, TheStreamingThreadNeverChangesWhatATickMixes) {
+    TempDir dir;
+    ASSERT_TRUE(WriteSound(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                           Sine(330, 0.3, 44100, 44100 * 3, 2), 2, 44100));
+    auto mix = [&](bool ahead) {
+        platform::Host host;
+        platform::AudioEngineConfig audio;
+        audio.streamAhead = ahead;
+        auto& engine = host.AddService<AudioEngine>(audio);
+        std::vector<float> heard;
+        engine.SetSink([&](const float* s, int n) { heard.insert(heard.end(), s, s + 2 * n); });
+        auto& src = host.scene().CreateObject("music").AddComponent<platform::AudioSource>();
+        src.SetClip(platform::AudioClip::Load(dir / "song.ogg", platform::AudioClipLoadType::Streaming));
+        src.loop = true;
+        src.Play();
+        for (int tick = 0; tick < 400; ++tick) {
+            if (tick == 150) src.pitch = 1.7f;
+            if (tick == 250) src.pitch = 1;
+            host.RunFrame();
+        }
+        engine.Pull(48000 * 2);  // two seconds at once, as after a long stall
+        for (int tick = 0; tick < 100; ++tick) host.RunFrame();
+        return heard;
+    };
+    const std::vector<float> inPlace = mix(false), ahead = mix(true);
+    ASSERT_EQ(inPlace.size(), ahead.size());
+    EXPECT_TRUE(inPlace == ahead);
+    float peak = 0;
+    for (size_t i = inPlace.size() - 4800; i < inPlace.size(); ++i)
+        peak = std::max(peak, std::fabs(inPlace[i]));
+    EXPECT_GT(peak, 0.2f);  // still the song, not silence
+}
+
 TEST(AudioEngine, NoDeviceWarnsOnceAndRunsOnInPullMode) {
     DriverOverride driver("no-such-driver");
     LogCounter log;

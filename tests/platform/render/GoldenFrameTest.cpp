@@ -8,7 +8,11 @@
 #include <string>
 
 #include "bench/render/TypicalFrame.h"
+#include "platform/core/Host.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SoftwareRaster.h"
 
 namespace {
 
@@ -39,6 +43,27 @@ TEST(GoldenFrame, TypicalFrameMatchesReferenceWithinTwoLevels) {
         }
     EXPECT_LE(worst, 2) << over << " pixels differ by more than 2/255; the worst by " << worst << " at ("
                         << worstX << ", " << worstY << ")";
+}
+
+// Bands drawn on several threads, in whatever order they finish, give the pixels one thread
+// gives, to the bit; the lane counts include ones that do not divide the bands evenly.
+TEST(GoldenFrame, EveryLaneCountDrawsTheSamePixels) {
+    platform::Host host;
+    bench::RunTypicalFrame(host);
+    const platform::DrawList& list = host.GetService<platform::Renderer>()->drawList();
+    const Color32 background{0, 0, 0, 255};
+    platform::SoftwareRaster one;
+    one.SetLanes(1);
+    one.Resize(1280, 720);
+    one.Draw(list, background);
+    ASSERT_EQ(one.lanes(), 1);
+    for (int lanes : {2, 3, 8}) {
+        platform::SoftwareRaster many;
+        many.SetLanes(lanes);
+        many.Resize(1280, 720);
+        for (int frame = 0; frame < 3; ++frame) many.Draw(list, background);
+        EXPECT_TRUE(many.frame().pixels == one.frame().pixels) << lanes << " lanes";
+    }
 }
 
 }  // namespace
