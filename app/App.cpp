@@ -96,6 +96,9 @@ int Run(const Options& o) {
     setup.screenshotAt = o.screenshotAt;
     setup.width = o.width;
     setup.height = o.height;
+    setup.renderer = o.renderer == "gpu"        ? platform::RenderMode::Gpu
+                     : o.renderer == "software" ? platform::RenderMode::Software
+                                                : platform::RenderMode::Auto;
     setup.ads.sim = o.ads == "sim";
     setup.ads.network.loadFailRate = o.adsFaults.load;
     setup.ads.network.showFailRate = o.adsFaults.show;

@@ -179,6 +179,7 @@ void Install(platform::Host& host, const Setup& setup) {
     render.drawEveryFrame = !setup.headless;
     render.width = setup.width;
     render.height = setup.height;
+    render.mode = setup.renderer;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
     // A replay records (or plays) the keys before the game reads them.
