@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/ReplaySession.h"
+#include "bot/AutoplayBot.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -18,21 +20,22 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/FrameSink.h"
 #include "platform/render/Renderer.h"
-#include "bot/AutoplayBot.h"
-#include "app/ReplaySession.h"
 #include "video/VideoExport.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebMain.h"
 #endif
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
+#include "scene/art/ArtCache.h"
 
 namespace app {
 
 namespace {
 // SIGINT or SIGTERM during a recording: the frame loop stops and the record is finished.
 volatile std::sig_atomic_t stopSignal = 0;
-extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
+extern "C" void OnStopSignal(int sig) {
+    stopSignal = sig;
+}
 
 constexpr long long kDemoFrames = 60 * 60;  // ticks: one minute of play
 constexpr long long kDefaultHeadlessFrames = 600;
@@ -135,11 +138,13 @@ int Run(const Options& o) {
         song = &obj.AddComponent<platform::AudioSource>();
         song->SetClip(clip);
         song->Play();
-        std::printf("song %s: %.2f s, %d channels at %d Hz, %s, %s mode\n", clip->name().c_str(), clip->length(),
-                    clip->channels(), clip->frequency(), clip->streamed() ? "streamed" : "decoded",
+        std::printf("song %s: %.2f s, %d channels at %d Hz, %s, %s mode\n", clip->name().c_str(),
+                    clip->length(), clip->channels(), clip->frequency(),
+                    clip->streamed() ? "streamed" : "decoded",
                     audio && audio->mode() == platform::AudioEngine::Mode::Device ? "device" : "pull");
         host.SetStateSection("song", [song] {
-            return nlohmann::json{{"name", song->clip()->name()}, {"time", song->time()}, {"playing", song->isPlaying()}};
+            return nlohmann::json{
+                {"name", song->clip()->name()}, {"time", song->time()}, {"playing", song->isPlaying()}};
         });
     }
     auto report = [&](long long frame) {
@@ -204,7 +209,8 @@ int Run(const Options& o) {
     });
 #endif
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
     auto next = Clock::now();
     long long ran = 0;
     auto running = [&] { return (frames < 0 || ran < frames) && !host.quitRequested() && !stopSignal; };
@@ -237,6 +243,8 @@ int Run(const Options& o) {
     }
     if (song && frames > 0 && frames % kTicksPerSecond != 0) report(frames);
     replays.Finish(host);
+    // What this run drew is there for the next launch.
+    scene::art::ArtCache::Save();
 
     int rc = 0;
     if (frameStream) {

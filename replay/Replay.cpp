@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
@@ -202,35 +203,10 @@ std::string LoadReplay(const fs::path& file, Replay& out) {
 bool SaveReplay(const fs::path& file, const Replay& replay) {
     const std::string text =
         replay.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    fs::path dir = file.parent_path();
-    std::error_code ec;
-    if (!dir.empty()) fs::create_directories(dir, ec);
-    std::string tmp =
-        (dir.empty() ? fs::path(".") : dir).string() + "/." + file.filename().string() + ".tmp-XXXXXX";
-    // Exclusive creation: a link planted under the temporary name is never followed.
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    auto fail = [&file](const std::string& why) {
-        platform::Log::Warning("cannot write the replay " + file.string() + ": " + why);
-        return false;
-    };
-    if (fd < 0) return fail(std::strerror(errno));
     std::string why;
-    for (size_t done = 0; done < text.size() && why.empty();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            why = std::strerror(errno);
-        else
-            done += static_cast<size_t>(n);
-    }
-    if (why.empty() && (::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)) why = std::strerror(errno);
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (why.empty() && ::rename(tmp.c_str(), file.c_str()) != 0) why = std::strerror(errno);
-    if (!why.empty()) {
-        ::unlink(tmp.c_str());
-        return fail(why);
-    }
-    return true;
+    if (platform::WriteFileAtomically(file, text, true, why)) return true;
+    platform::Log::Warning("cannot write the replay " + file.string() + ": " + why);
+    return false;
 }
 
 std::string HashFile(const fs::path& file) {
