@@ -71,14 +71,17 @@ std::shared_ptr<platform::Texture> Canvas::ToTexture() const {
                 size_t i = static_cast<size_t>(y) * width_ + x;
                 if (known[i]) continue;
                 int r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-                        size_t j = static_cast<size_t>(ny) * width_ + nx;
+                // The 3 x 3 neighbourhood, cut at the borders.
+                const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, width_ - 1);
+                const int y0 = std::max(y - 1, 0), y1 = std::min(y + 1, height_ - 1);
+                for (int ny = y0; ny <= y1; ++ny) {
+                    const size_t rowStart = static_cast<size_t>(ny) * width_;
+                    for (int nx = x0; nx <= x1; ++nx) {
+                        const size_t j = rowStart + nx;
                         if (!known[j]) continue;
                         r += out[j].r, g += out[j].g, b += out[j].b, ++n;
                     }
+                }
                 if (n > 0) {
                     out[i] = {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
                               static_cast<uint8_t>(b / n), 0};
