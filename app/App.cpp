@@ -26,6 +26,7 @@
 #endif
 #include "scene/GameScene.h"
 #include "scene/Showcase.h"
+#include "scene/art/ArtCache.h"
 
 namespace app {
 
@@ -100,6 +101,9 @@ int Run(const Options& o) {
     setup.screenshotAt = o.screenshotAt;
     setup.width = o.width;
     setup.height = o.height;
+    setup.renderer = o.renderer == "gpu"        ? platform::RenderMode::Gpu
+                     : o.renderer == "software" ? platform::RenderMode::Software
+                                                : platform::RenderMode::Auto;
     setup.ads.sim = o.ads == "sim";
     setup.ads.network.loadFailRate = o.adsFaults.load;
     setup.ads.network.showFailRate = o.adsFaults.show;
@@ -252,6 +256,8 @@ int Run(const Options& o) {
     }
     if (song && frames > 0 && frames % kTicksPerSecond != 0) report(frames);
     int rc = replays.Finish(host) ? 0 : 1;
+    // What this run drew is there for the next launch.
+    scene::art::ArtCache::Save();
     if (frameStream) {
         renderer->RemoveFrameSink(frameStream.get());
         if (!frameStream->Close()) rc = 1;

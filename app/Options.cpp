@@ -89,7 +89,8 @@ std::string ParseAdFaults(const std::string& text, Options::AdFaults& out) {
         } else if (key == "load" || key == "show" || key == "nofill") {
             char* stop = nullptr;
             float rate = std::strtof(value.c_str(), &stop);
-            if (value.empty() || stop != value.c_str() + value.size() || !(rate >= 0 && rate <= 1)) return expect;
+            if (value.empty() || stop != value.c_str() + value.size() || !(rate >= 0 && rate <= 1))
+                return expect;
             (key == "load" ? out.load : key == "show" ? out.show : out.nofill) = rate;
         } else {
             return expect;
@@ -115,9 +116,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.add_flag("--demo", o.demo,
                  "Headless demo: the bot plays a minute (3600 ticks, or --frames), then a summary");
     CLI::Option* autoplay =
-        cli.add_option("--autoplay", o.autoplayMode,
-                       "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
-                       "person: slower reactions and some missed jumps")
+        cli.add_option(
+               "--autoplay", o.autoplayMode,
+               "Let the bot play (touches, title, continue offer, retry); --autoplay=novice plays like a "
+               "person: slower reactions and some missed jumps")
             ->expected(0, 1)
             ->check(CLI::IsMember({"expert", "novice"}));
     numbers.AddNumber(cli, "--frames", o.frames,
@@ -165,6 +167,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         cli.add_option("--window", window, "Window or frame size in pixels: WxH (default 1280x720)");
     cli.add_option("--ads", o.ads, "Adverts: sim (the simulated ad network, default) or off")
         ->check(CLI::IsMember({"off", "sim"}));
+    cli.add_option("--renderer", o.renderer,
+                   "Who draws the window: auto (the GPU, or our software renderer where OpenGL is itself "
+                   "software, such as llvmpipe), gpu, or software")
+        ->check(CLI::IsMember({"auto", "gpu", "software"}));
     std::string faults;
     cli.add_option("--ads-faults", faults,
                    "Faults of the simulated ad network: load=P,show=P,nofill=P,seed=N (rates 0..1)");
@@ -252,8 +258,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (!o.replay.empty()) {
         // A replay brings its own input, seed and settings.
-        const char* own[] = {"--touch-at", "--click", "--key-at", "--autoplay", "--demo", "--record", "--seed", "--fps", "--window",
-                             "--ads", "--ads-faults", "--music", "--prefs", "--no-prefs", "--scene"};
+        const char* own[] = {"--touch-at",   "--click", "--key-at", "--autoplay", "--demo",
+                             "--record",     "--seed",  "--fps",    "--window",   "--ads",
+                             "--ads-faults", "--music", "--prefs",  "--no-prefs", "--scene"};
         for (const char* name : own)
             if (cli.count(name) > 0) return fail(std::string(name) + " cannot be combined with --replay");
     }

@@ -14,8 +14,9 @@ struct Options {
     bool demo = false;  // the headless demo that ./play runs without a display
     bool autoplay = false;
     std::string autoplayMode;  // "expert" or "novice" with --autoplay, else empty
-    long long frames = -1;  // simulation ticks, 60 a second; -1: until the window closes (or the demo's length)
-    int fps = 60;           // display frames per second (emulated headless)
+    long long frames =
+        -1;        // simulation ticks, 60 a second; -1: until the window closes (or the demo's length)
+    int fps = 60;  // display frames per second (emulated headless)
     uint32_t seed = 1;
     std::string prefs;  // empty: the default location under the user's data directory
     bool prefsInMemory = false;
@@ -43,9 +44,10 @@ struct Options {
     bool quiet = false;
     std::string record;  // write this session's replay to FILE
     std::string replay;  // play this replay FILE instead of the player's input
-    int width = 1280;  // window (or offscreen frame) size in pixels
+    int width = 1280;    // window (or offscreen frame) size in pixels
     int height = 720;
-    std::string ads = "sim";  // off | sim: the simulated ad network
+    std::string ads = "sim";        // off | sim: the simulated ad network
+    std::string renderer = "auto";  // auto | gpu | software: who draws a window's frames
     struct AdFaults {
         float load = 0, show = 0, nofill = 0;  // rates from 0 to 1
         std::optional<uint32_t> seed;          // default: --seed

@@ -13,6 +13,7 @@
 #include "scene/SongSet.h"
 #include "scene/UiBuild.h"
 #include "scene/art/Art.h"
+#include "scene/art/ArtCache.h"
 
 namespace scene {
 
@@ -51,7 +52,9 @@ constexpr float kListBall = 120;
 
 std::vector<game::SkinDTO> SkinCatalogue() {
     const Art& art = Art::Get();
-    auto pictures = art::DrawBalls(art::PixelsFor(kListBall, UiDensity()));
+    const int n = art::PixelsFor(kListBall, UiDensity());
+    auto pictures = art::ArtCache::Get("balls/" + std::to_string(n) + "x" + std::to_string(n),
+                                       [n] { return art::DrawBalls(n); });
     std::vector<game::SkinDTO> skins;
     int i = 0;
     for (const SkinData& d : kSkins) {

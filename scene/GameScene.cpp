@@ -180,6 +180,7 @@ void Install(platform::Host& host, const Setup& setup) {
     render.width = setup.width;
     render.height = setup.height;
     render.fontPath = FontFile();
+    render.mode = setup.renderer;
     auto& renderer = host.AddService<platform::Renderer>(render);
     if (renderer.hasWindow()) host.AddService<platform::SdlInput>();
     // A replay records (or plays) the keys before the game reads them.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/render/Renderer.h"
 #include "scene/AdsObjects.h"
 
 namespace platform {
@@ -23,6 +24,7 @@ struct Setup {
     long long screenshotAt = -1;
     int width = 1280;  // window or offscreen frame, pixels
     int height = 720;
+    platform::RenderMode renderer = platform::RenderMode::Auto;  // a window's
     AdsSetup ads;  // off unless asked for (the executable asks for the simulated network)
     bool simulatedAudioDevice = false;  // tests: device-mode audio whose device the test plays
     // Adds input services that must see the window's input and come before the UI's (a replay).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "game/frontend/ImageSlider.h"
@@ -21,6 +22,7 @@
 #include "scene/Tuning.h"
 #include "scene/UiBuild.h"
 #include "scene/art/Art.h"
+#include "scene/art/ArtCache.h"
 #include "scene/art/Canvas.h"
 
 namespace scene {
@@ -49,20 +51,28 @@ constexpr int kOrderBackdrop = 100, kOrderRow = 101, kOrderBar = 110;
 // --- Pictures, drawn at the output's density (one texel per output pixel) ---
 
 // A sprite of `size` reference pixels drawn by `paint` on a canvas of that many output pixels;
-// the painter gets the pixel scale to draw in reference units.
+// the painter gets the pixel scale to draw in reference units. `name` tells the picture from
+// every other (with its parameters): a scene reload reuses it, and the art cache keeps it.
 template <class Paint>
-std::shared_ptr<platform::Sprite> Picture(Vec2 size, Paint paint) {
+std::shared_ptr<platform::Sprite> Picture(const std::string& name, Vec2 size, Paint paint) {
     float k = UiDensity();
     int w = std::max(4, static_cast<int>(std::lround(size.x * k)));
     int h = std::max(4, static_cast<int>(std::lround(size.y * k)));
-    art::Canvas c(w, h);
-    paint(c, static_cast<float>(w) / size.x);
-    auto t = c.ToTexture();
-    return platform::Sprite::Create(t, static_cast<float>(h) / size.y);
+    static std::map<std::string, std::shared_ptr<platform::Sprite>> drawn;
+    const std::string key = "picker/" + name + "/" + std::to_string(w) + "x" + std::to_string(h);
+    auto& slot = drawn[key];
+    if (slot) return slot;
+    auto t = art::ArtCache::Get(key, [&] {
+        art::Canvas c(w, h);
+        paint(c, static_cast<float>(w) / size.x);
+        return c.ToTexture();
+    });
+    slot = platform::Sprite::Create(t, static_cast<float>(h) / size.y);
+    return slot;
 }
 
 std::shared_ptr<platform::Sprite> RoundedBox(Vec2 size, float corner) {
-    return Picture(size, [&](art::Canvas& c, float k) {
+    return Picture("box-" + std::to_string(corner), size, [&](art::Canvas& c, float k) {
         Vec2 half{c.width() * 0.5f, c.height() * 0.5f};
         c.Fill(
             [=](Vec2 p) {
@@ -74,7 +84,7 @@ std::shared_ptr<platform::Sprite> RoundedBox(Vec2 size, float corner) {
 
 // A five-pointed star, filled or as an outline (the empty slot under it).
 std::shared_ptr<platform::Sprite> StarPicture(bool filled) {
-    return Picture({24, 24}, [filled](art::Canvas& c, float k) {
+    return Picture(filled ? "star-filled" : "star-empty", {24, 24}, [filled](art::Canvas& c, float k) {
         Vec2 centre{c.width() * 0.5f, c.height() * 0.52f};
         float r = c.width() * 0.46f;
         auto sd = [=](Vec2 p) {
@@ -89,7 +99,7 @@ std::shared_ptr<platform::Sprite> StarPicture(bool filled) {
 }
 
 std::shared_ptr<platform::Sprite> LockPicture() {
-    return Picture({34, 40}, [](art::Canvas& c, float k) {
+    return Picture("lock", {34, 40}, [](art::Canvas& c, float k) {
         float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
         Vec2 body{w * 0.5f, h * 0.66f};
         // The shackle: a thick arc over the body.
@@ -110,7 +120,7 @@ std::shared_ptr<platform::Sprite> LockPicture() {
 }
 
 std::shared_ptr<platform::Sprite> ClosePicture() {
-    return Picture({64, 64}, [](art::Canvas& c, float k) {
+    return Picture("close", {64, 64}, [](art::Canvas& c, float k) {
         Vec2 m{c.width() * 0.5f, c.height() * 0.5f};
         float r = c.width() * 0.5f - 1;
         c.Fill([=](Vec2 p) { return art::SdCircle(p, m, r); }, Color::Hex(0xff3d8b));
@@ -125,7 +135,7 @@ std::shared_ptr<platform::Sprite> ClosePicture() {
 }
 
 std::shared_ptr<platform::Sprite> CheckPicture() {
-    return Picture({30, 30}, [](art::Canvas& c, float k) {
+    return Picture("check", {30, 30}, [](art::Canvas& c, float k) {
         auto at = [&](float x, float y) { return Vec2{x * k, y * k}; };
         c.Fill(
             [=](Vec2 p) {
@@ -137,7 +147,7 @@ std::shared_ptr<platform::Sprite> CheckPicture() {
 }
 
 std::shared_ptr<platform::Sprite> Disc() {
-    return Picture({136, 136}, [](art::Canvas& c, float) {
+    return Picture("disc", {136, 136}, [](art::Canvas& c, float) {
         Vec2 m{c.width() * 0.5f, c.height() * 0.5f};
         c.Fill([=](Vec2 p) { return art::SdCircle(p, m, c.width() * 0.5f - 1); }, Color::white());
     });
@@ -145,7 +155,7 @@ std::shared_ptr<platform::Sprite> Disc() {
 
 // A small arrow that points at the centre line from the left of the list.
 std::shared_ptr<platform::Sprite> MarkerPicture() {
-    return Picture({20, 28}, [](art::Canvas& c, float) {
+    return Picture("marker", {20, 28}, [](art::Canvas& c, float) {
         float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
         c.Fill(
             [=](Vec2 p) {
@@ -157,7 +167,7 @@ std::shared_ptr<platform::Sprite> MarkerPicture() {
 
 // The glow behind the centred skin: a soft warm disc that fades to nothing at its edge.
 std::shared_ptr<platform::Sprite> HaloPicture() {
-    return Picture({220, 220}, [](art::Canvas& c, float) {
+    return Picture("halo", {220, 220}, [](art::Canvas& c, float) {
         Vec2 m{c.width() * 0.5f, c.height() * 0.5f};
         float r = c.width() * 0.5f;
         c.Paint([=](Vec2 p) {

@@ -198,6 +198,7 @@ void Info(Scene& s, Transform* canvas) {
     };
     for (int i = 0; i < 6; ++i)
         Label(s, "txtInfoLine" + std::to_string(i), p, {0, 120.0f - 42.0f * i}, lines[i], 26, kSoft, 860);
+    Label(s, "txtInfoRenderer", p, {0, -128}, RendererLine(), 20, kSoft, 860);
     TextButton(s, "btn-quillnet-link", p, {-150, -190}, {260, 64}, "OUR WEBSITE", kButtonQuiet, 24);
     TextButton(s, "btn-quillnet-terms", p, {150, -190}, {260, 64}, "TERMS", kButtonQuiet, 24);
     IconButton(s, "btn-info-close", p, {1, 1}, {-50, -50}, 64, Glyph::Close, kButton);

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <SDL_opengl.h>
 #endif
 
+#include <cctype>
 #include <cstddef>
 #include <vector>
 
@@ -22,7 +25,29 @@ namespace {
 // A texture not drawn for this many frames is released; one still alive is uploaded again
 // when next drawn. Texture ids are never reused, so a stale entry can never be mistaken.
 constexpr long long kTextureKeepFrames = 300;
+
+// GL_RENDERER of the current context, for an SDL renderer of the opengl family; empty otherwise.
+std::string GlRenderer(const std::string& sdlDriver) {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (sdlDriver.rfind("opengl", 0) != 0) return {};
+    // SDL made the renderer's context current when it created it.
+    using GetString = const unsigned char*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(GL_RENDERER) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+#endif
+}
 }  // namespace
+
+bool IsSoftwareGl(const std::string& glRenderer) {
+    std::string s = glRenderer;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"})
+        if (s.find(name) != std::string::npos) return true;
+    return false;
+}
 
 std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings& s, std::string& error) {
     std::unique_ptr<RenderBackend> b(new RenderBackend());
@@ -37,8 +62,8 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
 #else
     const Uint32 resizable = SDL_WINDOW_RESIZABLE;
 #endif
-    b->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                  resizable | SDL_WINDOW_SHOWN);
+    b->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                  s.height, resizable | SDL_WINDOW_SHOWN);
     if (!b->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -47,11 +72,11 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
 #ifdef __EMSCRIPTEN__
     // The page draws with the game's own rasteriser: the same pixels as the desktop's software
     // frames, and no WebGL needed.
-    const bool software = true;
+    const RenderMode mode = RenderMode::Software;
 #else
-    const bool software = s.software;
+    const RenderMode mode = s.mode;
 #endif
-    if (!software) {
+    if (mode != RenderMode::Software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
     }
@@ -63,10 +88,21 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
     SDL_RendererInfo info;
     SDL_GetRendererInfo(b->renderer_, &info);
     b->name_ = info.name;
+    b->description_ = "gpu (" + b->name_ + ")";
     b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         b->raster_ = std::make_unique<SoftwareRaster>();
-        b->name_ = "software";
+        b->name_ = b->description_ = "software";
+    } else if (mode == RenderMode::Auto) {
+        // SDL's GL path on a CPU costs several times our rasteriser's frame: draw ours and let
+        // the GL renderer only show it (one streaming texture, with its vsync).
+        std::string gl = GlRenderer(b->name_);
+        if (IsSoftwareGl(gl)) {
+            b->raster_ = std::make_unique<SoftwareRaster>();
+            b->name_ = "software";
+            b->description_ = "software (OpenGL is " + gl.substr(0, gl.find(' ')) + ")";
+            Log::Debug("OpenGL renderer " + gl + " is software: our rasteriser draws the frames");
+        }
     }
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
     return b;
@@ -76,7 +112,7 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenOffscreen(int width, int heigh
     std::unique_ptr<RenderBackend> b(new RenderBackend());
     b->raster_ = std::make_unique<SoftwareRaster>();
     b->raster_->Resize(width, height);
-    b->name_ = "software";
+    b->name_ = b->description_ = "software";
     return b;
 }
 
@@ -86,7 +122,8 @@ bool RenderBackend::Resize(int width, int height, std::string& error) {
         return true;
     }
     if (width <= 0 || height <= 0) {
-        error = "an offscreen surface needs a positive size, not " + std::to_string(width) + "x" + std::to_string(height);
+        error = "an offscreen surface needs a positive size, not " + std::to_string(width) + "x" +
+                std::to_string(height);
         return false;
     }
     raster_->Resize(width, height);
@@ -107,7 +144,8 @@ void RenderBackend::OutputSize(int& width, int& height) const {
         height = raster_->height();
         return;
     }
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) width = height = 1;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
+        width = height = 1;
 }
 
 void RenderBackend::ToggleFullscreen() {
@@ -121,8 +159,10 @@ void RenderBackend::SetFullscreen(bool on) {
     // fullscreen would resize the canvas under the game.
     if (on == fullscreen()) return;
     EM_ASM({
-        if (document.fullscreenElement) document.exitFullscreen();
-        else document.documentElement.requestFullscreen().catch(function() {});
+        if (document.fullscreenElement)
+            document.exitFullscreen();
+        else
+            document.documentElement.requestFullscreen().catch(function(){});
     });
     return;
 #endif
@@ -162,8 +202,8 @@ SDL_Texture* RenderBackend::Upload(const Texture& texture, bool& opaque) {
         argb[i] = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     }
     SDL_UpdateTexture(u.texture, nullptr, argb.data(), w * 4);
-    SDL_SetTextureScaleMode(u.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest
-                                                                               : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(
+        u.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     u.version = texture.version();
     u.opaque = allOpaque;
     opaque = allOpaque;
@@ -196,7 +236,8 @@ void RenderBackend::Draw(const DrawList& list, Color background) {
             if (!tex) continue;
             if (opaque && b.blend == BlendMode::Alpha) {
                 bool solid = true;
-                for (uint32_t i = 0; i < b.vertexCount && solid; ++i) solid = verts[b.firstVertex + i].color.a == 255;
+                for (uint32_t i = 0; i < b.vertexCount && solid; ++i)
+                    solid = verts[b.firstVertex + i].color.a == 255;
                 // Nothing shows through: copying is much cheaper than blending.
                 if (solid) mode = SDL_BLENDMODE_NONE;
             }
@@ -231,7 +272,8 @@ void RenderBackend::Finish() {
         const Image& f = raster_->frame();
         if (!present_ || presentW_ != f.width || presentH_ != f.height) {
             if (present_) SDL_DestroyTexture(present_);
-            present_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+            present_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                         f.width, f.height);
             presentW_ = f.width;
             presentH_ = f.height;
         }
@@ -249,7 +291,8 @@ Image RenderBackend::Read() const {
     Image img;
     OutputSize(img.width, img.height);
     img.pixels.resize(static_cast<size_t>(img.width) * img.height);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) !=
+        0) {
         Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
         return {};
     }

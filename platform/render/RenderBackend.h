@@ -40,6 +40,7 @@ public:
     bool window() const { return window_ != nullptr; }
     bool vsync() const { return vsync_; }
     const std::string& name() const { return name_; }
+    const std::string& description() const { return description_; }
     void OutputSize(int& width, int& height) const;
     void ToggleFullscreen();
     // Fullscreen at the desktop's size, or back to the window; nothing without a window.
@@ -62,6 +63,7 @@ private:
     bool videoStarted_ = false;
     bool vsync_ = false;
     std::string name_;
+    std::string description_;
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;

@@ -73,7 +73,7 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>(std
     }
     impl_->backend->OutputSize(impl_->width, impl_->height);
     Log::Debug(std::string(hasWindow() ? "window " : "offscreen ") + std::to_string(impl_->width) + "x" +
-               std::to_string(impl_->height) + ", " + impl_->backend->name() + (vsync() ? ", vsync" : ""));
+              std::to_string(impl_->height) + ", " + impl_->backend->description() + (vsync() ? ", vsync" : ""));
 }
 
 Renderer::~Renderer() {
@@ -117,6 +117,9 @@ int Renderer::height() const {
 }
 std::string Renderer::backendName() const {
     return impl_->backend ? impl_->backend->name() : "none";
+}
+std::string Renderer::description() const {
+    return impl_->backend ? impl_->backend->description() : "none";
 }
 const RenderStats& Renderer::stats() const {
     return impl_->stats;

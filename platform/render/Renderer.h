@@ -19,13 +19,21 @@ class FrameSink;
 class Host;
 class Scene;
 
+// Who draws a window's frames. Auto: the GPU through SDL, unless its OpenGL turns out to be a
+// software implementation (llvmpipe, softpipe, SwiftShader: virtual machines, remote desktops),
+// where our own rasteriser is several times faster than SDL's GL path on that CPU.
+enum class RenderMode { Auto, Gpu, Software };
+
+// Whether an OpenGL renderer string (GL_RENDERER) names a software implementation.
+bool IsSoftwareGl(const std::string& glRenderer);
+
 struct RendererSettings {
     bool window = false;  // false: offscreen software frame, no display needed
     int width = 1280;     // window size, or the surface's size
     int height = 720;
     std::string title = "Ticles";
     bool vsync = true;
-    bool software = false;  // a window drawn by the software renderer
+    RenderMode mode = RenderMode::Auto;  // a window's; offscreen frames are always ours
     std::string fontPath = kDefaultFontPath;
     // Offscreen: false draws only the frames a screenshot asks for (headless runs are about the
     // game, and a software frame costs milliseconds). A window always draws.
@@ -61,6 +69,9 @@ public:
     int height() const;
     // The SDL render driver in use ("software", "opengl", ...).
     std::string backendName() const;
+    // One short line on what draws the frames: "software", "gpu (opengl)", or "software
+    // (OpenGL is llvmpipe)" when auto chose ours.
+    std::string description() const;
     const RenderStats& stats() const;
     // What the last drawn frame drew (benchmarks replay it through other back ends).
     const DrawList& drawList() const;

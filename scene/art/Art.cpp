@@ -1,6 +1,9 @@
 #include "scene/art/Art.h"
 
 #include <cmath>
+#include <string>
+
+#include "scene/art/ArtCache.h"
 
 namespace scene {
 
@@ -8,7 +11,8 @@ namespace {
 // 720 output pixels over the 640 visible world units.
 constexpr float kDefaultDensity = 720.0f / 640.0f;
 
-std::shared_ptr<platform::Sprite> Make(std::shared_ptr<platform::Texture> t, float worldHeight, platform::Vec2 pivot = {0.5f, 0.5f}) {
+std::shared_ptr<platform::Sprite> Make(std::shared_ptr<platform::Texture> t, float worldHeight,
+                                       platform::Vec2 pivot = {0.5f, 0.5f}) {
     return platform::Sprite::Create(t, t->height() / worldHeight, pivot);
 }
 }  // namespace
@@ -34,23 +38,40 @@ void Art::Build(float ppu) {
     if (!(ppu > 0)) ppu = kDefaultDensity;
     pixelsPerUnit_ = ppu;
     using namespace art;
+    ArtCache::Open(ppu);
+    // Each picture under a name and its pixel size: the cache file itself is of this density.
+    auto key = [](const char* name, int w, int h = 0) {
+        return std::string(name) + "/" + std::to_string(w) + "x" + std::to_string(h ? h : w);
+    };
+    const int ball = PixelsFor(kBall, ppu), cell = PixelsFor(kCell, ppu),
+              particle = PixelsFor(kParticle, ppu);
+    const int background = PixelsFor(kBackground, ppu), goal = PixelsFor(kGoalWidth, ppu);
     balls_.clear();
-    for (auto& t : DrawBalls(PixelsFor(kBall, ppu))) balls_.push_back(Make(t, kBall));
-    block_ = Make(DrawBlockTile(PixelsFor(kCell, ppu)), kCell);
-    int spike = PixelsFor(kCell, ppu);
-    floor_ = Make(DrawSpike(spike, false, false), kCell);
-    floorRare_ = Make(DrawSpike(spike, true, false), kCell);
-    ceiling_ = Make(DrawSpike(spike, false, true), kCell);
-    ceilingRare_ = Make(DrawSpike(spike, true, true), kCell);
+    for (auto& t : ArtCache::Get(key("balls", ball), [&] { return DrawBalls(ball); }))
+        balls_.push_back(Make(t, kBall));
+    block_ = Make(ArtCache::Get(key("block", cell), [&] { return DrawBlockTile(cell); }), kCell);
+    auto spike = [&](const char* name, bool rare, bool ceiling) {
+        return Make(ArtCache::Get(key(name, cell), [&] { return DrawSpike(cell, rare, ceiling); }), kCell);
+    };
+    floor_ = spike("floor", false, false);
+    floorRare_ = spike("floor-rare", true, false);
+    ceiling_ = spike("ceiling", false, true);
+    ceilingRare_ = spike("ceiling-rare", true, true);
     particles_.clear();
-    for (auto& t : DrawParticles(PixelsFor(kParticle, ppu))) particles_.push_back(Make(t, kParticle));
-    goal_ = Make(DrawGoalLine(PixelsFor(kGoalWidth, ppu), PixelsFor(kCell, ppu)), kCell);
-    background_ = Make(DrawBackgroundTile(PixelsFor(kBackground, ppu)), kBackground);
-    backgroundFringe_ = Make(DrawBackgroundFringe(PixelsFor(kBackground, ppu)), kBackground);
+    for (auto& t : ArtCache::Get(key("particles", particle), [&] { return DrawParticles(particle); }))
+        particles_.push_back(Make(t, kParticle));
+    goal_ = Make(ArtCache::Get(key("goal", goal, cell), [&] { return DrawGoalLine(goal, cell); }), kCell);
+    background_ =
+        Make(ArtCache::Get(key("background", background), [&] { return DrawBackgroundTile(background); }),
+             kBackground);
+    backgroundFringe_ = Make(
+        ArtCache::Get(key("background-fringe", background), [&] { return DrawBackgroundFringe(background); }),
+        kBackground);
     // Filtered (the default): emitters draw the glow at every size, and the background's
     // nebulae scale it ten times up, where nearest sampling shows blocks.
-    glow_ = Make(DrawGlow(PixelsFor(kParticle, ppu)), kParticle);
-    path_ = DrawPathDots(PixelsFor(16, ppu), PixelsFor(8, ppu));
+    glow_ = Make(ArtCache::Get(key("glow", particle), [&] { return DrawGlow(particle); }), kParticle);
+    const int pathW = PixelsFor(16, ppu), pathH = PixelsFor(8, ppu);
+    path_ = ArtCache::Get(key("path", pathW, pathH), [&] { return DrawPathDots(pathW, pathH); });
 }
 
 std::shared_ptr<platform::Sprite> Art::ball(int i) const {
@@ -64,7 +85,9 @@ std::shared_ptr<platform::Sprite> Art::particle(int i) const {
 }
 
 namespace art {
-int PixelsFor(float worldSize, float ppu) { return std::max(4, static_cast<int>(std::lround(worldSize * ppu))); }
+int PixelsFor(float worldSize, float ppu) {
+    return std::max(4, static_cast<int>(std::lround(worldSize * ppu)));
+}
 }  // namespace art
 
 }  // namespace scene

@@ -3,8 +3,10 @@
 #include "scene/art/ArtHazards.h"
 
 #include <cmath>
+#include <string>
 
 #include "scene/art/Art.h"
+#include "scene/art/ArtCache.h"
 #include "scene/art/Canvas.h"
 
 namespace scene {
@@ -210,16 +212,25 @@ const HazardArt& HazardLook() {
     if (ppu == drawnAt) return look;
     drawnAt = ppu;
     using namespace art;
-    look.spikle = Make(DrawSpikle(PixelsFor(HazardArt::kSpikle, ppu)), HazardArt::kSpikle);
-    look.trollBall = Make(DrawTrollBall(PixelsFor(HazardArt::kTrollBall, ppu)), HazardArt::kTrollBall);
-    look.cross = Make(DrawCross(PixelsFor(HazardArt::kCross, ppu)), HazardArt::kCross);
-    look.blackHole = Make(DrawBlackHole(PixelsFor(HazardArt::kBlackHole, ppu)), HazardArt::kBlackHole);
+    // Cached by name and size; the cache file is of this density.
+    auto get = [](const char* name, int n, auto draw) {
+        return ArtCache::Get(std::string(name) + "/" + std::to_string(n), [&] { return draw(n); });
+    };
+    look.spikle = Make(get("spikle", PixelsFor(HazardArt::kSpikle, ppu), DrawSpikle), HazardArt::kSpikle);
+    look.trollBall =
+        Make(get("troll-ball", PixelsFor(HazardArt::kTrollBall, ppu), DrawTrollBall), HazardArt::kTrollBall);
+    look.cross = Make(get("cross", PixelsFor(HazardArt::kCross, ppu), DrawCross), HazardArt::kCross);
+    look.blackHole =
+        Make(get("black-hole", PixelsFor(HazardArt::kBlackHole, ppu), DrawBlackHole), HazardArt::kBlackHole);
     int badge = PixelsFor(HazardArt::kPowerup, ppu);
-    look.magnet = Make(DrawPowerup(badge, Badge::Magnet), HazardArt::kPowerup);
-    look.shield = Make(DrawPowerup(badge, Badge::Shield), HazardArt::kPowerup);
-    look.freeze = Make(DrawPowerup(badge, Badge::Freeze), HazardArt::kPowerup);
-    look.song = Make(DrawPowerup(badge, Badge::Song), HazardArt::kPowerup);
-    look.skin = Make(DrawPowerup(badge, Badge::Skin), HazardArt::kPowerup);
+    auto powerup = [&](const char* name, Badge kind) {
+        return Make(get(name, badge, [kind](int n) { return DrawPowerup(n, kind); }), HazardArt::kPowerup);
+    };
+    look.magnet = powerup("badge-magnet", Badge::Magnet);
+    look.shield = powerup("badge-shield", Badge::Shield);
+    look.freeze = powerup("badge-freeze", Badge::Freeze);
+    look.song = powerup("badge-song", Badge::Song);
+    look.skin = powerup("badge-skin", Badge::Skin);
     return look;
 }
 

@@ -1,9 +1,12 @@
 #include "scene/art/ArtUi.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 
+#include "scene/art/ArtCache.h"
 #include "scene/art/Canvas.h"
 
 namespace scene::ui_art {
@@ -19,6 +22,23 @@ using platform::Color;
 using platform::Vec2;
 
 constexpr int kIcon = 128;  // icon texture side; drawn at twice the size they show at 720p
+
+// A cache key naming a picture's every parameter exactly (floats by their bits).
+struct CacheKey {
+    std::string text;
+    explicit CacheKey(const char* kind) : text(kind) {}
+    CacheKey& operator<<(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        text += "/" + std::to_string(bits);
+        return *this;
+    }
+    CacheKey& operator<<(int v) {
+        text += "/" + std::to_string(v);
+        return *this;
+    }
+    CacheKey& operator<<(Color c) { return *this << c.r << c.g << c.b << c.a; }
+};
 
 // A ring's arc: the ring of radius r and width w around c, kept where the point lies right of
 // c by more than `cut` (the sound waves).
@@ -99,9 +119,13 @@ std::shared_ptr<platform::Sprite> GlyphSprite(Glyph glyph) {
     static std::map<Glyph, std::shared_ptr<platform::Sprite>> cache;
     auto& slot = cache[glyph];
     if (slot) return slot;
-    Canvas c(kIcon, kIcon);
-    c.Fill([glyph](Vec2 p) { return GlyphDistance(glyph, p); }, Color::white());
-    slot = platform::Sprite::Create(c.ToTexture(), 100);
+    auto draw = [glyph] {
+        Canvas c(kIcon, kIcon);
+        c.Fill([glyph](Vec2 p) { return GlyphDistance(glyph, p); }, Color::white());
+        return c.ToTexture();
+    };
+    slot = platform::Sprite::Create(
+        art::ArtCache::Get((CacheKey("glyph") << static_cast<int>(glyph)).text, draw), 100);
     return slot;
 }
 
@@ -109,17 +133,21 @@ std::shared_ptr<platform::Sprite> IconButton(Glyph glyph, Color fill) {
     static std::map<std::tuple<int, float, float, float>, std::shared_ptr<platform::Sprite>> cache;
     auto& slot = cache[{static_cast<int>(glyph), fill.r, fill.g, fill.b}];
     if (slot) return slot;
-    Canvas c(kIcon, kIcon);
-    Vec2 centre{64, 64};
-    c.Glow([=](Vec2 p) { return SdCircle(p, centre, 54); }, Color{0, 0, 0, 0.35f}, 5);
-    c.Fill([=](Vec2 p) { return SdCircle(p, centre, 58); },
-           [=](Vec2 p) {
-               float light = platform::mathf::Clamp01((96 - p.y) / 96);
-               return art::Mix(art::Scale(fill, 0.78f), fill, light);
-           });
-    c.Fill([=](Vec2 p) { return std::fabs(SdCircle(p, centre, 56)) - 2; }, Color{1, 1, 1, 0.35f});
-    c.Fill([glyph](Vec2 p) { return GlyphDistance(glyph, p); }, Color::white());
-    slot = platform::Sprite::Create(c.ToTexture(), 100);
+    auto draw = [glyph, fill] {
+        Canvas c(kIcon, kIcon);
+        Vec2 centre{64, 64};
+        c.Glow([=](Vec2 p) { return SdCircle(p, centre, 54); }, Color{0, 0, 0, 0.35f}, 5);
+        c.Fill([=](Vec2 p) { return SdCircle(p, centre, 58); },
+               [=](Vec2 p) {
+                   float light = platform::mathf::Clamp01((96 - p.y) / 96);
+                   return art::Mix(art::Scale(fill, 0.78f), fill, light);
+               });
+        c.Fill([=](Vec2 p) { return std::fabs(SdCircle(p, centre, 56)) - 2; }, Color{1, 1, 1, 0.35f});
+        c.Fill([glyph](Vec2 p) { return GlyphDistance(glyph, p); }, Color::white());
+        return c.ToTexture();
+    };
+    slot = platform::Sprite::Create(
+        art::ArtCache::Get((CacheKey("icon") << static_cast<int>(glyph) << fill).text, draw), 100);
     return slot;
 }
 
@@ -131,18 +159,26 @@ std::shared_ptr<platform::Sprite> Rounded(Vec2 size, float radius, Color fill, C
     auto& slot =
         cache[{w, h, static_cast<int>(radius), fill.r, fill.g, fill.b, fill.a, rim.r, rim.g, rim.b, rim.a}];
     if (slot) return slot;
-    Canvas c(w, h);
-    Vec2 centre{w * 0.5f, h * 0.5f}, half{w * 0.5f - 1, h * 0.5f - 1};
-    c.Fill([=](Vec2 p) { return SdBox(p, centre, half, radius); },
-           [=](Vec2 p) {
-               float light = platform::mathf::Clamp01(1 - p.y / static_cast<float>(h));
-               Color k = art::Mix(art::Scale(fill, 0.85f), fill, light);
-               k.a = fill.a;
-               return k;
-           });
-    if (rim.a > 0)
-        c.Fill([=](Vec2 p) { return std::fabs(SdBox(p, centre, half - Vec2{1, 1}, radius - 1)) - 1; }, rim);
-    slot = platform::Sprite::Create(c.ToTexture(), 100);
+    auto draw = [=] {
+        Canvas c(w, h);
+        Vec2 centre{w * 0.5f, h * 0.5f}, half{w * 0.5f - 1, h * 0.5f - 1};
+        c.Fill([=](Vec2 p) { return SdBox(p, centre, half, radius); },
+               [=](Vec2 p) {
+                   float light = platform::mathf::Clamp01(1 - p.y / static_cast<float>(h));
+                   Color k = art::Mix(art::Scale(fill, 0.85f), fill, light);
+                   k.a = fill.a;
+                   return k;
+               });
+        if (rim.a > 0)
+            c.Fill(
+                [=](Vec2 p) {
+                    return std::fabs(SdBox(p, centre, half - Vec2{1, 1}, radius - 1)) - 1;
+                },
+                rim);
+        return c.ToTexture();
+    };
+    slot = platform::Sprite::Create(
+        art::ArtCache::Get((CacheKey("rounded") << w << h << radius << fill << rim).text, draw), 100);
     return slot;
 }
 

@@ -7,20 +7,6 @@ namespace scene::art {
 
 using platform::Color32;
 
-float SdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).magnitude() - radius; }
-
-float SdBox(Vec2 p, Vec2 centre, Vec2 half, float corner) {
-    Vec2 d{std::fabs(p.x - centre.x) - half.x + corner, std::fabs(p.y - centre.y) - half.y + corner};
-    Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
-    return outside.magnitude() + std::min(std::max(d.x, d.y), 0.0f) - corner;
-}
-
-float SdSegment(Vec2 p, Vec2 a, Vec2 b, float radius) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = platform::mathf::Clamp01(Vec2::Dot(pa, ba) / std::max(Vec2::Dot(ba, ba), 1e-6f));
-    return (pa - ba * h).magnitude() - radius;
-}
-
 float SdStar5(Vec2 p, float r, float rf) {
     const Vec2 k1{0.809016994f, -0.587785252f};
     const Vec2 k2{-k1.x, k1.y};
@@ -38,7 +24,9 @@ float SdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     // Exact distance to a triangle (the usual edge-projection formulation).
     Vec2 e0 = b - a, e1 = c - b, e2 = a - c;
     Vec2 v0 = p - a, v1 = p - b, v2 = p - c;
-    auto proj = [](Vec2 v, Vec2 e) { return v - e * platform::mathf::Clamp01(Vec2::Dot(v, e) / Vec2::Dot(e, e)); };
+    auto proj = [](Vec2 v, Vec2 e) {
+        return v - e * platform::mathf::Clamp01(Vec2::Dot(v, e) / Vec2::Dot(e, e));
+    };
     Vec2 pq0 = proj(v0, e0), pq1 = proj(v1, e1), pq2 = proj(v2, e2);
     float s = platform::mathf::Sign(e0.x * e2.y - e0.y * e2.x);
     auto cross = [](Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; };
@@ -47,52 +35,10 @@ float SdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return -std::sqrt(d) * platform::mathf::Sign(inside);
 }
 
-float SmoothStep(float e0, float e1, float x) {
-    float t = platform::mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
-
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
-
-Color Scale(Color c, float k) { return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a}; }
-
 Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       px_(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color{0, 0, 0, 0}) {}
-
-void Canvas::Over(int x, int y, Color c, float alpha) {
-    float a = platform::mathf::Clamp01(c.a * alpha);
-    if (a <= 0) return;
-    Color& d = px_[static_cast<size_t>(y) * width_ + x];
-    d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a), a + d.a * (1 - a)};
-}
-
-void Canvas::Fill(const Distance& sdf, const Shade& shade) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            Vec2 p{x + 0.5f, y + 0.5f};
-            float cov = Coverage(sdf(p));
-            if (cov > 0) Over(x, y, shade(p), cov);
-        }
-}
-
-void Canvas::Fill(const Distance& sdf, Color color) {
-    Fill(sdf, [color](Vec2) { return color; });
-}
-
-void Canvas::Glow(const Distance& sdf, Color color, float radius) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            float d = sdf({x + 0.5f, y + 0.5f});
-            float a = d <= 0 ? 1.0f : std::exp(-d / std::max(radius, 1e-3f));
-            Over(x, y, color, a);
-        }
-}
-
-void Canvas::Paint(const Shade& shade) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) Over(x, y, shade({x + 0.5f, y + 0.5f}), 1);
-}
 
 void Canvas::FadeEdges(float width) {
     const float w = std::max(width, 1e-3f);
@@ -125,16 +71,20 @@ std::shared_ptr<platform::Texture> Canvas::ToTexture() const {
                 size_t i = static_cast<size_t>(y) * width_ + x;
                 if (known[i]) continue;
                 int r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-                        size_t j = static_cast<size_t>(ny) * width_ + nx;
+                // The 3 x 3 neighbourhood, cut at the borders.
+                const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, width_ - 1);
+                const int y0 = std::max(y - 1, 0), y1 = std::min(y + 1, height_ - 1);
+                for (int ny = y0; ny <= y1; ++ny) {
+                    const size_t rowStart = static_cast<size_t>(ny) * width_;
+                    for (int nx = x0; nx <= x1; ++nx) {
+                        const size_t j = rowStart + nx;
                         if (!known[j]) continue;
                         r += out[j].r, g += out[j].g, b += out[j].b, ++n;
                     }
+                }
                 if (n > 0) {
-                    out[i] = {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 0};
+                    out[i] = {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
+                              static_cast<uint8_t>(b / n), 0};
                     next[i] = 1;
                 }
             }

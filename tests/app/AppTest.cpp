@@ -110,6 +110,19 @@ TEST(Options, AutoplayTakesAnOptionalMode) {
     EXPECT_EQ(Parse({"--autoplay=pro"}).exitCode, 2);
 }
 
+TEST(Options, RendererIsAutoGpuOrSoftware) {
+    EXPECT_EQ(Parse({}).options->renderer, "auto");
+    for (const char* r : {"auto", "gpu", "software"}) {
+        app::ParseResult ok = Parse({"--renderer", r});
+        ASSERT_TRUE(ok.options) << r;
+        EXPECT_EQ(ok.options->renderer, r);
+    }
+    std::string err;
+    EXPECT_EQ(Parse({"--renderer", "opengl"}, &err).exitCode, 2);
+    EXPECT_NE(err.find("--renderer"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST(Options, TouchesAndClicksAreParsed) {
     app::ParseResult r = Parse({"--headless", "--touch-at", "3,10,200", "--click", "btn-go-retry@40",
                                 "--click", "a@b@7", "--seed", "9"});

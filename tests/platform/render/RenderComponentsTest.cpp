@@ -12,6 +12,22 @@
 namespace render_test {
 namespace {
 
+TEST(RendererChoice, SoftwareOpenGlIsToldFromTheRendererString) {
+    const struct {
+        const char* gl;
+        bool software;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Google SwiftShader", true},
+                 {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+                 {"Mesa X11 Software Rasterizer", true},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                 {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+                 {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(platform::IsSoftwareGl(c.gl), c.software) << c.gl;
+}
+
 TEST_F(RenderFixture, TrailRecordsThePathAndForgetsOldPoints) {
     GameObject& o = host.scene().CreateObject("hero");
     auto& tr = o.AddComponent<TrailRenderer>();
