@@ -51,6 +51,7 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     uint64_t timerOrder = 0;
     uint64_t ticksPosted = 0, ticksDone = 0;
     bool stop = false;
+    bool working = false;  // the worker is running a posted command (it may set timers)
     long long callbacks = 0, waits = 0;
     std::vector<HouseAd> houseAds;
 
@@ -83,9 +84,11 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
         Item item = std::move(inbox.front());
         inbox.pop_front();
         if (!item.tick) {
+            working = true;
             lock.unlock();
             item.work(item.time);
             lock.lock();
+            working = false;
             return;
         }
         // Timers due by this tick, earliest first (ties in the order they were set).
@@ -125,7 +128,9 @@ struct AdNetwork::Impl final : detail::NetworkLink, std::enable_shared_from_this
     // Lets the worker deliver everything due by `t`, and waits for it when there is any.
     void Advance(double t) {
         std::unique_lock lock(mutex);
-        bool due = !inbox.empty();
+        // A command taken from the inbox but still running counts as pending: the timers it
+        // sets may be due already, and a busy machine must not move them to a later frame.
+        bool due = !inbox.empty() || working;
         for (const Timer& timer : timers) due = due || timer.due <= t + 1e-9;
         if (!due) return;
         uint64_t id = ++ticksPosted;
