@@ -16,6 +16,11 @@ endfunction()
 function(ticles_unity)
   foreach(target IN LISTS ARGN)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${TICLES_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+    if(TICLES_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # g++ takes every source of a batch for a header, and warns of a class with a member
+      # of a type from its own file's anonymous namespace: still private to the batch.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endforeach()
 endfunction()
 
