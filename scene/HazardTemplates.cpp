@@ -1,12 +1,12 @@
 #include "scene/HazardTemplates.h"
 
+#include "game/hazards/BlackHoleCore.h"
+#include "game/hazards/Circle.h"
+#include "game/hazards/Cross.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hazards/LaserBulletHit.h"
 #include "game/hazards/LaserMultiTurret.h"
 #include "game/hazards/LaserTurret.h"
-#include "game/hazards/BlackHoleCore.h"
-#include "game/hazards/Circle.h"
-#include "game/hazards/Cross.h"
 #include "game/hazards/Spikle.h"
 #include "game/hazards/SpiklePath.h"
 #include "game/hazards/TrollBall.h"
@@ -23,6 +23,7 @@
 #include "scene/Tuning.h"
 #include "scene/art/Art.h"
 #include "scene/art/ArtHazards.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -61,7 +62,7 @@ GameObject& SpiklePathTemplate(Scene& s) {
     lr.useWorldSpace = false;
     lr.texture = Art::Get().pathTexture();
     lr.SetWidth(tuning::kSpiklePathWidth);
-    lr.SetColor(platform::Color::Hex(0xff6fa6, 0.85f));
+    lr.SetColor(palette::Alpha(palette::kTrack, 0.6f));
     t.AddComponent<game::SpiklePath>();
     return t;
 }

@@ -16,6 +16,7 @@
 #include "scene/Tuning.h"
 #include "scene/art/Art.h"
 #include "scene/art/ArtLasers.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -58,8 +59,8 @@ GameObject& Bullet(Scene& s, const LaserArt& art) {
     trail.time = 0.25f;
     trail.startWidth = 8;
     trail.endWidth = 0;
-    trail.startColor = platform::Color::Hex(0xff2e7e, 0.8f);
-    trail.endColor = platform::Color::Hex(0xff2e7e, 0);
+    trail.startColor = palette::Alpha(palette::kSpikeHot, 0.8f);
+    trail.endColor = palette::Alpha(palette::kSpikeHot, 0);
     return t;
 }
 
@@ -86,7 +87,7 @@ GameObject& HitFlash(Scene& s) {
     ps.startLifetime = {0.2f, 0.4f};
     ps.startSpeed = {150, 350};
     ps.startSize = {6, 12};
-    ps.startColor = platform::Color::Hex(0xff8ab5);
+    ps.startColor = palette::kBulletHit;
     ps.colorEnd = {1, 1, 1, 0};
     ps.shapeAngle = 180;
     ps.sortingLayerName = "Effects";

@@ -8,6 +8,7 @@
 
 #include "scene/art/Art.h"
 #include "scene/art/Canvas.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -22,7 +23,7 @@ std::shared_ptr<platform::Sprite> Make(const Canvas& c, float worldHeight, Vec2 
     return platform::Sprite::Create(t, static_cast<float>(t->height()) / worldHeight, pivot);
 }
 
-const Color kHot = Color::Hex(0xff2e7e);
+const Color kHot = scene::palette::kSpikeHot;
 const Color kShell = Color::Hex(0x2a1030);
 const Color kRim = Color::Hex(0xffc2dc);
 
