@@ -3,9 +3,11 @@
 #include "game/hero/EffectManager.h"
 #include "game/hero/GotOneEffect.h"
 #include "game/hero/ParticlesActivator.h"
+#include "game/hero/ShockRing.h"
 #include "platform/core/Host.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scene/art/ArtEffects.h"
 #include "scene/art/ArtLasers.h"
 
 namespace scene {
@@ -44,9 +46,16 @@ void BuildEffects(platform::Scene& s, GameObject* laserHit) {
     star.sprite = art.goalMarker;
     star.sortingLayerName = "Effects";
 
+    GameObject& ring = s.CreateTemplate("shock_ring");
+    ring.AddComponent<game::ShockRing>();
+    auto& ringSprite = ring.AddComponent<platform::SpriteRenderer>();
+    ringSprite.sprite = EffectLook().ring;
+    ringSprite.sortingLayerName = "Effects";
+
     GameObject& managerObject = s.CreateObject("EffectManager");
     auto& em = managerObject.AddComponent<game::EffectManager>();
     em.got_one_pref.Reset(&gotOne);
+    em.ring_pref.Reset(&ring);
     if (laserHit) em.laser_hit_pref.Reset(laserHit);
 }
 

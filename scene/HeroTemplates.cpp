@@ -3,7 +3,6 @@
 #include "game/hero/Hero.h"
 #include "game/hero/HeroMagnet.h"
 #include "game/hero/HeroManager.h"
-#include "scene/SongSet.h"
 #include "game/hero/HeroShield.h"
 #include "platform/core/Host.h"
 #include "platform/physics/Collider2D.h"
@@ -14,7 +13,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "scene/LevelArt.h"
+#include "scene/SongSet.h"
 #include "scene/Tuning.h"
+#include "scene/art/ArtEffects.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -47,21 +49,41 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     hero.sound_dead = Sound("death");
     hero.sound_cross_goal = {Sound("goal1"), Sound("goal2"), Sound("goal3"), Sound("goal4")};
 
-    // The visual is the first child: the ball's sprite, shaken and punched by the hero.
+    // The visual is the first child, shaken and punched by the hero; the ball's sprite is on its
+    // own child, which a jump squashes.
     GameObject& visual = s.CreateObject("visual", &t.transform());
-    auto& ball = visual.AddComponent<platform::SpriteRenderer>();
+    GameObject& body = s.CreateObject("body", &visual.transform());
+    auto& ball = body.AddComponent<platform::SpriteRenderer>();
     ball.sprite = art.ball;
     ball.sortingLayerName = "Hero";
 
     GameObject& shield = s.CreateObject("shield", &t.transform());
+    // A clear ring a little wider than the ball, in the shield pick-up's colour.
     auto& ring = shield.AddComponent<platform::SpriteRenderer>();
-    ring.sprite = art.shield;
-    ring.color = art.shieldColor;
-    ring.drawMode = platform::SpriteDrawMode::Sliced;  // a halo a little wider than the ball
-    ring.size = {110, 110};
+    ring.sprite = EffectLook().ring;
+    ring.color = palette::kShield;
+    ring.drawMode = platform::SpriteDrawMode::Sliced;
+    ring.size = {104, 104};
     ring.sortingLayerName = "Hero";
     ring.sortingOrder = 1;
     shield.AddComponent<game::HeroShield>().sound_shield_down = Sound("shield_down");
+    // The ring breaking: shards of it fly out when it takes a hit.
+    GameObject& shards = s.CreateObject("shards", &shield.transform());
+    auto& sp = shards.AddComponent<platform::ParticleSystem>();
+    sp.looping = false;
+    sp.playOnAwake = false;
+    sp.emissionRate = 0;
+    sp.startLifetime = {0.35f, 0.6f};
+    sp.startSpeed = {180, 320};
+    sp.startSize = {10, 16};
+    sp.startColor = palette::kShield;
+    sp.colorEnd = {1, 1, 1, 0};
+    sp.shapeAngle = 180;
+    sp.shapeRadius = 44;
+    sp.sizeEnd = 0.4f;
+    sp.sortingLayerName = "Effects";
+    sp.sprite = EffectLook().shard;
+    sp.randomSeed = 11;
 
     GameObject& magnet = s.CreateObject("magnet", &t.transform());
     magnet.SetLayer(LayerMask::NameToLayer("Magnet"));
@@ -71,15 +93,24 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     pe.forceMagnitude = tuning::kMagnetForce;
     pe.colliderMask = LayerMask::GetMask({"Ticle"});
     magnet.AddComponent<game::HeroMagnet>();
+    // Rings that close in on the ball while the field is up: the pull made visible.
+    for (int i = 0; i < 2; ++i) {
+        GameObject& pull = s.CreateObject("pull", &magnet.transform());
+        auto& pr = pull.AddComponent<platform::SpriteRenderer>();
+        pr.sprite = EffectLook().thinRing;
+        pr.color = palette::Alpha(palette::kMagnet, 0);
+        pr.sortingLayerName = "Hero";
+        pr.sortingOrder = -2;
+    }
 
     GameObject& blood = s.CreateObject("blood", &t.transform());
     auto& ps = blood.AddComponent<platform::ParticleSystem>();
     ps.looping = false;
     ps.playOnAwake = false;
     ps.emissionRate = 0;
-    ps.startLifetime = {0.4f, 0.9f};
-    ps.startSpeed = {120, 360};
-    ps.startSize = {6, 14};
+    ps.startLifetime = {0.45f, 1.0f};
+    ps.startSpeed = {160, 520};
+    ps.startSize = {10, 24};
     ps.startColor = art.bloodColor;
     ps.colorEnd = {1, 1, 1, 0};
     ps.gravity = {0, -900};
@@ -89,6 +120,27 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     ps.sprite = art.glow;
     // Its own seed, so that a death's burst does not shift the game's random draws.
     ps.randomSeed = 7;
+
+    // A puff at the ball's foot when it jumps from the floor.
+    GameObject& dust = s.CreateObject("dust", &t.transform());
+    dust.transform().SetLocalPosition({0, -30, 0});
+    auto& ds = dust.AddComponent<platform::ParticleSystem>();
+    ds.looping = false;
+    ds.playOnAwake = false;
+    ds.emissionRate = 0;
+    ds.startLifetime = {0.25f, 0.45f};
+    ds.startSpeed = {40, 110};
+    ds.startSize = {12, 22};
+    ds.startColor = {1, 1, 1, 0.55f};
+    ds.colorEnd = {1, 1, 1, 0};
+    ds.direction = {0, 1};
+    ds.shapeAngle = 80;
+    ds.shapeRadius = 14;
+    ds.gravity = {0, -200};
+    ds.sizeEnd = 1.6f;
+    ds.sortingLayerName = "Effects";
+    ds.sprite = art.glow;
+    ds.randomSeed = 13;
     return t;
 }
 

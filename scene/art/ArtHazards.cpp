@@ -146,11 +146,28 @@ std::shared_ptr<platform::Texture> DrawPowerup(int n, Badge kind) {
                  : kind == Badge::Freeze ? palette::kFreeze
                  : kind == Badge::Song   ? palette::kSong
                                          : palette::kSkin;
-    auto badge = [=](Vec2 p) { return SdCircle(p, centre, r); };
-    c.Glow(badge, WithA(tint, 0.6f), s * 0.06f);
+    // Each kind has its own outline as well as its icon, so that no one needs the colours to
+    // tell them apart: a disc (magnet), a hexagon (shield), a diamond (freeze), a rounded square
+    // (song) and a disc with a second rim (skin).
+    auto badge = [=](Vec2 p) {
+        Vec2 q{std::fabs(p.x - centre.x), std::fabs(p.y - centre.y)};
+        switch (kind) {
+            case Badge::Shield:
+                return std::max(q.y, q.x * 0.866f + q.y * 0.5f) - r * 0.9f;
+            case Badge::Freeze:
+                return (q.x + q.y - r * 1.2f) * 0.7071f;
+            case Badge::Song:
+                return SdBox(p, centre, {r * 0.86f, r * 0.86f}, r * 0.25f);
+            default:
+                return SdCircle(p, centre, r);
+        }
+    };
+    BoundedGlow(c, badge, WithA(tint, 0.6f), s * 0.07f);
     c.Fill(badge, Color::Hex(0x120a30, 0.9f));
     float line = std::max(1.0f, s * 0.05f);
     c.Fill([=](Vec2 p) { return std::fabs(badge(p) + line * 0.5f) - line * 0.5f; }, tint);
+    if (kind == Badge::Skin)
+        c.Fill([=](Vec2 p) { return std::fabs(badge(p) + line * 2.6f) - line * 0.4f; }, WithA(tint, 0.8f));
     float u = s * 0.2f;  // icon half-size
     float w = std::max(1.0f, s * 0.06f);
     Canvas::Distance icon;
