@@ -3,6 +3,7 @@
 #include "game/hazards/BlackHoleCore.h"
 #include "game/hazards/Circle.h"
 #include "game/hazards/Cross.h"
+#include "game/hazards/FrostTint.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hazards/LaserBulletHit.h"
 #include "game/hazards/LaserMultiTurret.h"
@@ -69,6 +70,7 @@ GameObject& SpiklePathTemplate(Scene& s) {
 
 GameObject& SpikleTemplate(Scene& s, const char* name, SpikleBehav behav, GameObject& pathTemplate) {
     GameObject& t = s.CreateTemplate(name);
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetTag("Spikle");
     t.SetLayer(Layer("Spikle"));
     platform::Rigidbody2DDef def;
@@ -88,6 +90,7 @@ GameObject& SpikleTemplate(Scene& s, const char* name, SpikleBehav behav, GameOb
 
 GameObject& TrollBallTemplate(Scene& s) {
     GameObject& t = s.CreateTemplate("troll_ball");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetLayer(Layer("Cross"));
     platform::Rigidbody2DDef def;
     def.mass = tuning::kTrollBallMass;
@@ -102,6 +105,7 @@ GameObject& TrollBallTemplate(Scene& s) {
 
 GameObject& CrossTemplate(Scene& s) {
     GameObject& t = s.CreateTemplate("cross");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetLayer(Layer("Cross"));
     platform::Rigidbody2DDef def;
     def.mass = tuning::kCrossMass;
@@ -121,6 +125,7 @@ GameObject& CrossTemplate(Scene& s) {
 
 GameObject& BlackHoleTemplate(Scene& s) {
     GameObject& t = s.CreateTemplate("black_hole");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetLayer(Layer("Cross"));  // met by heroes, particles and balls; not by dead heroes
     t.AddComponent<platform::CircleCollider2D>(tuning::kBlackHoleRadius).SetIsTrigger(true);
     t.AddComponent<game::BlackHoleCore>().sound_warp = Sound("warp");

@@ -1,5 +1,6 @@
 #include "scene/LaserTemplates.h"
 
+#include "game/hazards/FrostTint.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hazards/LaserBulletHit.h"
 #include "game/hazards/LaserMultiTurret.h"
@@ -52,6 +53,7 @@ int Append(std::vector<platform::Ref<GameObject>>& objects, GameObject& t, Vec2 
 
 GameObject& Bullet(Scene& s, const LaserArt& art) {
     GameObject& t = s.CreateTemplate("laser_bullet");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     auto& b = t.AddComponent<game::LaserBullet>();
     b.speed = tuning::kBulletSpeed;
     AddSprite(t, art.bullet, 2);
@@ -98,6 +100,7 @@ GameObject& HitFlash(Scene& s) {
 
 GameObject& SingleTurret(Scene& s, const char* name, float facing, GameObject& bullet, const LaserArt& art) {
     GameObject& t = s.CreateTemplate(name);
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     Solid(t, 24);
     GameObject& cannon = s.CreateObject("cannon", &t.transform());
     AddSprite(cannon, art.turretBarrel, 0);
@@ -114,6 +117,7 @@ GameObject& SingleTurret(Scene& s, const char* name, float facing, GameObject& b
 
 GameObject& MultiTurret(Scene& s, GameObject& bullet, const LaserArt& art) {
     GameObject& t = s.CreateTemplate("laser_multi_turret");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     Solid(t, 34);
     AddSprite(t, art.multiTurret, 1);
     auto& turret = t.AddComponent<game::LaserMultiTurret>();

@@ -10,9 +10,11 @@
 #include "game/frontend/CanvasPosTransition.h"
 #include "game/frontend/CanvasTransition.h"
 #include "game/frontend/ContinueBar.h"
+#include "game/frontend/FreezeCue.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/InputControl.h"
 #include "game/frontend/PichButton.h"
+#include "game/frontend/RunProgress.h"
 #include "game/frontend/UiGameObject.h"
 #include "game/frontend/UiManager.h"
 #include "platform/core/Host.h"
@@ -30,7 +32,9 @@
 #include "scene/SongSet.h"
 #include "scene/UiBuild.h"
 #include "scene/art/Art.h"
+#include "scene/art/ArtEffects.h"
 #include "scene/art/ArtUi.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -38,8 +42,45 @@ namespace {
 
 using namespace kit;
 
+// Frost round the whole screen while hazards are frozen, under the rest of the HUD, with its
+// countdown under the score.
+void FreezeOverlay(Scene& s, Transform& hud) {
+    GameObject& frost = FullScreen(s, "hud-frost", &hud);
+    auto& img = Image(frost, EffectLook().frost, {1, 1, 1, 0});
+    auto& countdown = LabelAt(s, "hud-freeze-countdown", &hud, {0.5f, kBelowCeiling}, {0, -96}, {400, 44}, "",
+                              34, palette::kFreeze, platform::TextAnchor::Center);
+    auto& cue = hud.gameObject().AddComponent<game::FreezeCue>();
+    cue.frost.Reset(&img);
+    cue.countdown.Reset(&countdown);
+}
+
+// The run's progress: a thin line along the top of the screen, over the ceiling row, with the
+// song's best distance marked on it and the distance in metres at its right. Its component sits
+// on the canvas, which stays active when the HUD hides for the game-over screen.
+game::RunProgress& ProgressLine(Scene& s, Transform& hud) {
+    constexpr float kWidth = 400;
+    GameObject& track = Rect(s, "hud-progress", &hud, {0.5f, 1}, {0, -16}, {kWidth, 8});
+    Image(track, ui_art::Rounded({kWidth, 8}, 4, kTrack, Color{1, 1, 1, 0.25f}));
+    GameObject& fill = Rect(s, "hud-progress-fill", &track.transform(), {0, 0.5f}, {0, 0}, {0, 8});
+    fill.GetComponent<UiRect>()->pivot = {0, 0.5f};
+    Image(fill, nullptr, kTitle);
+    GameObject& mark = Rect(s, "hud-progress-best", &track.transform(), {0, 0.5f}, {0, 0}, {6, 22});
+    Image(mark, ui_art::Rounded({6, 22}, 3, palette::kBestFlag, Color::clear()));
+    auto& label = LabelAt(s, "hud-progress-label", &track.transform(), {1, 0.5f}, {12, 0}, {120, 30}, "0 m",
+                          kTypeSmall, kSoft);
+    label.gameObject().GetComponent<UiRect>()->pivot = {0, 0.5f};
+    auto& progress = hud.parent()->gameObject().AddComponent<game::RunProgress>();
+    progress.trackWidth = kWidth;
+    progress.fill.Reset(fill.GetComponent<UiRect>());
+    progress.marker.Reset(mark.GetComponent<UiRect>());
+    progress.label.Reset(&label);
+    return progress;
+}
+
 void Hud(Scene& s, Transform* canvas) {
     Transform& hud = Screen(s, "HUDCanvas", canvas, Color::clear());
+    FreezeOverlay(s, hud);
+    ProgressLine(s, hud);
     GameObject& score = Rect(s, "txtHudScore", &hud, {0.5f, kBelowCeiling}, {0, -10}, {400, 64});
     score.GetComponent<UiRect>()->pivot = {0.5f, 1};
     auto& text = Drawn<platform::Text>(score);
@@ -119,6 +160,10 @@ void GameOver(Scene& s, Transform* canvas) {
     Label(s, "txtScoreCaption", p, {40, 145}, "SCORE", 24, kSoft, 400);
     Label(s, "txtScore", p, {40, 88}, "0", 96, Color::white(), 400);
     Label(s, "txtBest", p, {40, 25}, "", 34, kTitle, 400);
+    // This run's number on the song, and the song's own best (set by the HUD's progress).
+    auto& attempt = Label(s, "txt-go-attempt", p, {0, -8}, "", 20, kSoft, 660);
+    if (auto* progress = canvas->gameObject().GetComponent<game::RunProgress>())
+        progress->overInfo.Reset(&attempt);
     TextButton(s, "btn-go-retry", p, {-115, -75}, {300, 96}, "RETRY", kButton, 42);
     TextButton(s, "btn-go-watch", p, {165, -75}, {220, 80}, "WATCH REPLAY", kButtonQuiet, 22);
     TextButton(s, "btn-go-songs", p, {-230, -180}, {200, 70}, "SONGS", kButtonQuiet, 26);
