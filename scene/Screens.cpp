@@ -42,14 +42,14 @@ namespace {
 
 using namespace kit;
 
-// Frost round the whole screen while hazards are frozen, under the rest of the HUD, with its
-// countdown under the score.
-void FreezeOverlay(Scene& s, Transform& hud) {
-    GameObject& frost = FullScreen(s, "hud-frost", &hud);
-    auto& img = Image(frost, EffectLook().frost, {1, 1, 1, 0});
-    auto& countdown = LabelAt(s, "hud-freeze-countdown", &hud, {0.5f, kBelowCeiling}, {0, -96}, {400, 44}, "",
+// Frost round the whole screen while hazards are frozen, with its countdown under the score: a
+// screen of its own under the HUD (whose controls keep clear of the banner's strip).
+void Frost(Scene& s, Transform* canvas) {
+    Transform& frost = Screen(s, "FrostCanvas", canvas, Color::clear());
+    auto& img = Image(frost.gameObject(), EffectLook().frost, {1, 1, 1, 0});
+    auto& countdown = LabelAt(s, "frost-countdown", &frost, {0.5f, kBelowCeiling}, {0, -96}, {400, 44}, "",
                               34, palette::kFreeze, platform::TextAnchor::Center);
-    auto& cue = hud.gameObject().AddComponent<game::FreezeCue>();
+    auto& cue = frost.gameObject().AddComponent<game::FreezeCue>();
     cue.frost.Reset(&img);
     cue.countdown.Reset(&countdown);
 }
@@ -79,7 +79,6 @@ game::RunProgress& ProgressLine(Scene& s, Transform& hud) {
 
 void Hud(Scene& s, Transform* canvas) {
     Transform& hud = Screen(s, "HUDCanvas", canvas, Color::clear());
-    FreezeOverlay(s, hud);
     ProgressLine(s, hud);
     GameObject& score = Rect(s, "txtHudScore", &hud, {0.5f, kBelowCeiling}, {0, -10}, {400, 64});
     score.GetComponent<UiRect>()->pivot = {0.5f, 1};
@@ -261,6 +260,7 @@ void BuildScreens(Scene& s) {
     canvas.AddComponent<game::UiManager>();
     auto& input = canvas.AddComponent<game::InputControl>();
     Transform* c = &canvas.transform();
+    Frost(s, c);
     Hud(s, c);
     UnlockedNotice(s, c);
     Portada(s, c);

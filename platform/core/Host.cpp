@@ -73,6 +73,7 @@ void Host::RunTick() {
     pointer_.keysUp.clear();
     pointer_.padDown.clear();
     pointer_.focusLost = false;
+    pointer_.wheel = 0;
     for (auto& s : services_) s.service->FrameBegin(*this);
 
     // 2. Start for components that have not started.

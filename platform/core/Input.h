@@ -27,6 +27,7 @@ struct PointerState {
     std::vector<int> keysUp;
     std::vector<PadButton> padDown;
     bool focusLost = false;  // the window lost the keyboard focus or was minimised
+    int wheel = 0;           // mouse wheel notches: positive away from the player (scroll up)
 };
 
 namespace Input {

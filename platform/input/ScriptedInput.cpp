@@ -25,6 +25,7 @@ void ScriptedInput::FrameBegin(Host& host) {
     if (auto b = pads_.find(frame); b != pads_.end())
         p.padDown.insert(p.padDown.end(), b->second.begin(), b->second.end());
     if (focusLost_.count(frame)) p.focusLost = true;
+    if (auto w = wheel_.find(frame); w != wheel_.end()) p.wheel += w->second;
     if (frameHook_) frameHook_(host);
     auto it = clicks_.find(frame);
     if (it == clicks_.end()) return;

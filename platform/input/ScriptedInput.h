@@ -22,6 +22,7 @@ public:
     void KeyAt(long long frame, int key) { keys_[frame].push_back(key); }
     void PadAt(long long frame, PadButton button) { pads_[frame].push_back(button); }
     void FocusLostAt(long long frame) { focusLost_.insert(frame); }
+    void WheelAt(long long frame, int notches) { wheel_[frame] += notches; }
     // Receives the button identifiers; until a UI relay sets it, clicks are logged and dropped.
     void SetClickHandler(std::function<void(const std::string&)> handler) { onClick_ = std::move(handler); }
     // Extra per-frame hook (the autoplay bot decides its touches here).
@@ -40,6 +41,7 @@ private:
     std::map<long long, std::vector<int>> keys_;
     std::map<long long, std::vector<PadButton>> pads_;
     std::set<long long> focusLost_;
+    std::map<long long, int> wheel_;
     std::function<void(const std::string&)> onClick_;
     std::function<void(Host&)> frameHook_;
     bool holding_ = false;

@@ -118,6 +118,11 @@ void SdlInput::FrameBegin(Host& host) {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) mouseHeld_ = false;
                 break;
+            case SDL_MOUSEWHEEL: {
+                int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                p.wheel += y;
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     position_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
