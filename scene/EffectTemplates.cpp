@@ -88,9 +88,9 @@ void BuildRunMarks(platform::Scene& s) {
         const char* text;
     };
     const Line lines[] = {{420, "tap to jump: every ball jumps at once"},
-                          {1080, "collect particles to grow: big balls split"},
-                          {1740, "cross goal lines to score"},
-                          {2360, "pink ends a ball: jump the spikes"}};
+                          {1100, "collect particles to grow: big balls split"},
+                          {1780, "cross goal lines to score"},
+                          {2400, "pink ends a ball: jump the spikes"}};
     GameObject& hints = s.CreateObject("tutorial-hints");
     hints.AddComponent<game::TutorialHints>();
     for (const Line& l : lines) {
@@ -98,7 +98,7 @@ void BuildRunMarks(platform::Scene& s) {
         o.transform().SetLocalPosition({l.x, 150, 0});
         auto& t = o.AddComponent<platform::TextRenderer>();
         t.text = l.text;
-        t.fontSize = 30;
+        t.fontSize = 27;
         t.color = palette::kHint;
         // Behind the balls, the hazards and the particles: a line never hides what it explains.
         t.sortingLayerName = "Default";

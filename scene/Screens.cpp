@@ -182,7 +182,7 @@ void Continue(Scene& s, Transform* canvas) {
     Transform* p = &panel.transform();
     Label(s, "txtContinueTitle", p, {0, 165}, "CONTINUE?", 56, kTitle);
     GameObject& heart = Rect(s, "continue-heart", p, {0.5f, 0.5f}, {-40, 90}, {56, 56});
-    Image(heart, ui_art::GlyphSprite(Glyph::Heart), kButton);
+    Image(heart, ui_art::GlyphSprite(Glyph::Heart), kButtonGold);
     auto& lives = Label(s, "txt-continue-lives", p, {30, 90}, "0", 44, Color::white(), 120);
     lives.alignment = platform::TextAnchor::Left;
     Label(s, "txtContinueCaption", p, {0, 40}, "spare lives", 24, kSoft);

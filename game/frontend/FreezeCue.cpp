@@ -28,7 +28,7 @@ void FreezeCue::Update() {
     float a = level;
     if (frozen && left < 2) {
         float depth = flash_safety::ReduceFlashing() ? 0.15f : 0.4f;
-        a *= 1 - depth * (0.5f + 0.5f * std::cos(left * 3.14159265f * 4));
+        a *= 1 - depth * (0.5f + 0.5f * std::cos(left * 3.14159265f * 3));  // 1.5 pulses a second
     }
     if (frost) frost->color.a = a;
     if (countdown) {

@@ -1,6 +1,7 @@
 #pragma once
 // While hazards are frozen: frost creeps in round the screen's edge and a countdown says when
-// they move again; in the last two seconds the frost pulses (gently with reduce flashing).
+// they move again; in the last two seconds the frost pulses, one and a half times a second
+// (gently with reduce flashing).
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

@@ -31,14 +31,15 @@ void TutorialHints::Update() {
         platform::Host::Current().prefs().SetInt(kSeenKey, 1);
         platform::Host::Current().prefs().Save();
     }
-    // Each line fades in as it comes into view from the right and out once it is behind the view's middle.
+    // Each line fades in as it comes into view from the right and out as it passes the view's
+    // middle, so one line at a time reads.
     float cam = view::CameraX(), half = view::HorzExtent();
     for (auto& ref : lines) {
         platform::TextRenderer* t = ref.get();
         if (!t) continue;
         float x = t->transform().position().x;
         float in = std::clamp((cam + half - x) / 240.0f, 0.0f, 1.0f);
-        float out = std::clamp((x - (cam - half * 0.6f)) / 240.0f, 0.0f, 1.0f);
+        float out = std::clamp((x - (cam - half * 0.1f)) / 240.0f, 0.0f, 1.0f);
         t->color.a = inRun ? std::min(in, out) : 0;
     }
 }

@@ -24,7 +24,9 @@ void FrostTint::Apply(bool frozen) {
              gameObject().GetComponentsInChildren<platform::SpriteRenderer>(false)) {
             sprites.emplace_back(sr);
             own.push_back(sr->color);
-            sr->color = {sr->color.r * ice.r, sr->color.g * ice.g, sr->color.b * ice.b, sr->color.a};
+            // Halfway to ice, so a frozen killer still reads as pink, only paler.
+            sr->color = {(sr->color.r + ice.r) * 0.5f, (sr->color.g + ice.g) * 0.5f,
+                         (sr->color.b + ice.b) * 0.5f, sr->color.a};
         }
         return;
     }

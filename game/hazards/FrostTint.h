@@ -17,7 +17,7 @@ namespace game {
 class FrostTint : public platform::ComponentT<FrostTint> {
 public:
     // --- Settings ---
-    platform::Color ice{0.62f, 0.86f, 1.0f, 1};  // multiplies each picture's own colour
+    platform::Color ice{0.8f, 0.93f, 1.0f, 1};  // each picture's own colour goes halfway to it
 
     // --- State ---
     bool tinted = false;
