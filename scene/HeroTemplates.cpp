@@ -23,6 +23,29 @@ namespace scene {
 using platform::GameObject;
 using platform::LayerMask;
 
+namespace {
+
+// An emitter that only bursts when told (Emit), on the effects layer, fading out as it flies,
+// with its own seed so that a burst never shifts the game's random draws.
+platform::ParticleSystem& Burst(platform::Scene& s, const char* name, platform::Transform& parent,
+                                std::shared_ptr<platform::Sprite> sprite, platform::Color color,
+                                uint32_t seed) {
+    GameObject& o = s.CreateObject(name, &parent);
+    auto& ps = o.AddComponent<platform::ParticleSystem>();
+    ps.looping = false;
+    ps.playOnAwake = false;
+    ps.emissionRate = 0;
+    ps.startColor = color;
+    ps.colorEnd = {1, 1, 1, 0};
+    ps.shapeAngle = 180;
+    ps.sortingLayerName = "Effects";
+    ps.sprite = std::move(sprite);
+    ps.randomSeed = seed;
+    return ps;
+}
+
+}  // namespace
+
 platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     const LevelArt art = LevelLook();
     GameObject& t = s.CreateTemplate("Hero");
@@ -68,22 +91,12 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
     ring.sortingOrder = 1;
     shield.AddComponent<game::HeroShield>().sound_shield_down = Sound("shield_down");
     // The ring breaking: shards of it fly out when it takes a hit.
-    GameObject& shards = s.CreateObject("shards", &shield.transform());
-    auto& sp = shards.AddComponent<platform::ParticleSystem>();
-    sp.looping = false;
-    sp.playOnAwake = false;
-    sp.emissionRate = 0;
+    auto& sp = Burst(s, "shards", shield.transform(), EffectLook().shard, palette::kShield, 11);
     sp.startLifetime = {0.35f, 0.6f};
     sp.startSpeed = {180, 320};
     sp.startSize = {10, 16};
-    sp.startColor = palette::kShield;
-    sp.colorEnd = {1, 1, 1, 0};
-    sp.shapeAngle = 180;
     sp.shapeRadius = 44;
     sp.sizeEnd = 0.4f;
-    sp.sortingLayerName = "Effects";
-    sp.sprite = EffectLook().shard;
-    sp.randomSeed = 11;
 
     GameObject& magnet = s.CreateObject("magnet", &t.transform());
     magnet.SetLayer(LayerMask::NameToLayer("Magnet"));
@@ -103,44 +116,25 @@ platform::GameObject& BuildHeroTemplate(platform::Scene& s) {
         pr.sortingOrder = -2;
     }
 
-    GameObject& blood = s.CreateObject("blood", &t.transform());
-    auto& ps = blood.AddComponent<platform::ParticleSystem>();
-    ps.looping = false;
-    ps.playOnAwake = false;
-    ps.emissionRate = 0;
+    // A death's burst, in the skin's colour (the hero sets it).
+    auto& ps = Burst(s, "blood", t.transform(), art.glow, art.bloodColor, 7);
     ps.startLifetime = {0.45f, 1.0f};
     ps.startSpeed = {160, 520};
     ps.startSize = {10, 24};
-    ps.startColor = art.bloodColor;
-    ps.colorEnd = {1, 1, 1, 0};
     ps.gravity = {0, -900};
-    ps.shapeAngle = 180;
     ps.sizeEnd = 0.3f;
-    ps.sortingLayerName = "Effects";
-    ps.sprite = art.glow;
-    // Its own seed, so that a death's burst does not shift the game's random draws.
-    ps.randomSeed = 7;
 
     // A puff at the ball's foot when it jumps from the floor.
-    GameObject& dust = s.CreateObject("dust", &t.transform());
-    dust.transform().SetLocalPosition({0, -30, 0});
-    auto& ds = dust.AddComponent<platform::ParticleSystem>();
-    ds.looping = false;
-    ds.playOnAwake = false;
-    ds.emissionRate = 0;
+    auto& ds = Burst(s, "dust", t.transform(), art.glow, {1, 1, 1, 0.55f}, 13);
+    ds.transform().SetLocalPosition({0, -30, 0});
     ds.startLifetime = {0.25f, 0.45f};
     ds.startSpeed = {40, 110};
     ds.startSize = {12, 22};
-    ds.startColor = {1, 1, 1, 0.55f};
-    ds.colorEnd = {1, 1, 1, 0};
     ds.direction = {0, 1};
     ds.shapeAngle = 80;
     ds.shapeRadius = 14;
     ds.gravity = {0, -200};
     ds.sizeEnd = 1.6f;
-    ds.sortingLayerName = "Effects";
-    ds.sprite = art.glow;
-    ds.randomSeed = 13;
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include "scene/art/Canvas.h"
 #include "scene/art/Glow.h"
 #include "scene/art/Palette.h"
+#include "scene/art/Pictures.h"
 
 namespace scene {
 
@@ -17,10 +18,7 @@ using art::Canvas;
 using platform::Color;
 using platform::Vec2;
 
-std::shared_ptr<platform::Sprite> Make(const Canvas& c, float worldHeight, Vec2 pivot = {0.5f, 0.5f}) {
-    auto t = c.ToTexture();
-    return platform::Sprite::Create(t, static_cast<float>(t->height()) / worldHeight, pivot);
-}
+using art::SpriteOf;
 
 // A white ring of stroke `stroke` (a share of the side) with a soft glow inside and out.
 Canvas Ring(int n, float stroke) {
@@ -43,8 +41,8 @@ const EffectArt& EffectLook() {
     if (ppu == drawnAt) return look;
     drawnAt = ppu;
     int ring = art::PixelsFor(EffectArt::kRing, ppu);
-    look.ring = Make(Ring(ring, 0.07f), EffectArt::kRing);
-    look.thinRing = Make(Ring(ring, 0.03f), EffectArt::kRing);
+    look.ring = SpriteOf(Ring(ring, 0.07f), EffectArt::kRing);
+    look.thinRing = SpriteOf(Ring(ring, 0.03f), EffectArt::kRing);
     {
         int n = art::PixelsFor(EffectArt::kShard, ppu);
         Canvas c(n, n);
@@ -55,7 +53,7 @@ const EffectArt& EffectLook() {
                                        {s * 0.15f, s * 0.95f});
             },
             Color::white());
-        look.shard = Make(c, EffectArt::kShard);
+        look.shard = SpriteOf(c, EffectArt::kShard);
     }
     {
         // A pole with a pennant: pivot at the pole's foot, so the flag stands where it is put.
@@ -73,7 +71,7 @@ const EffectArt& EffectLook() {
         art::BoundedGlow(c, cloth, palette::Alpha(palette::kBestFlag, 0.5f), fw * 0.05f);
         c.Fill(poleSd, Color::Hex(0xfff6d8));
         c.Fill(cloth, [=](Vec2 p) { return art::Mix(Color::Hex(0xfff1a0), palette::kBestFlag, p.x / fw); });
-        look.flag = Make(c, EffectArt::kFlag, {0.1f, 0});
+        look.flag = SpriteOf(c, EffectArt::kFlag, {0.1f, 0});
     }
     {
         // Frost: pale blue crystals thickening towards every edge of a 16:9 frame, clear in
