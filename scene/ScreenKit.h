@@ -1,9 +1,9 @@
 #pragma once
-// The one kit every screen is built from (the title, the HUD, the pop-up panels, settings, the
-// pickers, and the adverts' overlays): the interface's palette and type sizes, labels, images,
-// panels, buttons that report an identifier, a header band, list rows, and screens with their
-// own band of sorting orders. Every panel is ui_art::Rounded; a panel laid over another screen
-// is opaque enough that the screen below never reads through it.
+// The one kit every screen is built from (the title, the HUD, the pop-up panels, settings and
+// the pickers; the adverts' overlays are meant to use it too): the interface's palette and type
+// sizes, labels, images, panels, buttons that report an identifier, a header band, list rows,
+// and screens with their own band of sorting orders. Every panel is ui_art::Rounded; a panel
+// laid over another screen is opaque enough that the screen below never reads through it.
 
 #include <memory>
 #include <string>
