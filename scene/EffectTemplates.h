@@ -10,5 +10,8 @@ class Scene;
 namespace scene {
 
 void BuildEffects(platform::Scene& s, platform::GameObject* laserHit);
+// What stands in the world for the player: the flag at the song's best distance (handed to the
+// HUD's progress) and the first runs' hints along the empty stretch before the first hazards.
+void BuildRunMarks(platform::Scene& s);
 
 }  // namespace scene

@@ -9,6 +9,7 @@
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/InputControl.h"
 #include "game/frontend/SongsManager.h"
+#include "game/frontend/TutorialHints.h"
 #include "game/frontend/UiManager.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
@@ -31,11 +32,12 @@
 #include "platform/ui/UiInput.h"
 #include "scene/AdsObjects.h"
 #include "scene/Catalogues.h"
+#include "scene/EffectTemplates.h"
+#include "scene/HazardTemplates.h"
 #include "scene/HeroTemplates.h"
 #include "scene/LevelTemplates.h"
-#include "scene/PowerupTemplates.h"
-#include "scene/HazardTemplates.h"
 #include "scene/MusicObjects.h"
+#include "scene/PowerupTemplates.h"
 #include "scene/Screens.h"
 #include "scene/Showcase.h"
 #include "scene/SongSet.h"
@@ -106,6 +108,7 @@ void BuildGameScene(Scene& s) {
     GameObject& backgroundChunk = s.CreateTemplate("BackgroundChunk");
     BuildManagers(s, blockChunk, backgroundChunk);
     BuildLevelAndHeroes(s, blockChunk, backgroundChunk);
+    BuildRunMarks(s);
 }
 
 void InstallStateSections(platform::Host& host) {
@@ -173,6 +176,7 @@ void ResetClassState() {
 
 void Install(platform::Host& host, const Setup& setup) {
     ResetClassState();
+    game::TutorialHints::botPlays = setup.autoplay;
     platform::SortingLayers::Set({"Background", "Default", "Blocks", "Items", "Hero", "Effects", "UI"});
     platform::RendererSettings render;
     render.window = !setup.headless;

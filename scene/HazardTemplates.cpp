@@ -1,12 +1,13 @@
 #include "scene/HazardTemplates.h"
 
+#include "game/hazards/BlackHoleCore.h"
+#include "game/hazards/Circle.h"
+#include "game/hazards/Cross.h"
+#include "game/hazards/FrostTint.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hazards/LaserBulletHit.h"
 #include "game/hazards/LaserMultiTurret.h"
 #include "game/hazards/LaserTurret.h"
-#include "game/hazards/BlackHoleCore.h"
-#include "game/hazards/Circle.h"
-#include "game/hazards/Cross.h"
 #include "game/hazards/Spikle.h"
 #include "game/hazards/SpiklePath.h"
 #include "game/hazards/TrollBall.h"
@@ -23,6 +24,7 @@
 #include "scene/Tuning.h"
 #include "scene/art/Art.h"
 #include "scene/art/ArtHazards.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -61,13 +63,14 @@ GameObject& SpiklePathTemplate(Scene& s) {
     lr.useWorldSpace = false;
     lr.texture = Art::Get().pathTexture();
     lr.SetWidth(tuning::kSpiklePathWidth);
-    lr.SetColor(platform::Color::Hex(0xff6fa6, 0.85f));
+    lr.SetColor(palette::Alpha(palette::kTrack, 0.6f));
     t.AddComponent<game::SpiklePath>();
     return t;
 }
 
 GameObject& SpikleTemplate(Scene& s, const char* name, SpikleBehav behav, GameObject& pathTemplate) {
     GameObject& t = s.CreateTemplate(name);
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetTag("Spikle");
     t.SetLayer(Layer("Spikle"));
     platform::Rigidbody2DDef def;
@@ -87,6 +90,7 @@ GameObject& SpikleTemplate(Scene& s, const char* name, SpikleBehav behav, GameOb
 
 GameObject& TrollBallTemplate(Scene& s) {
     GameObject& t = s.CreateTemplate("troll_ball");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetLayer(Layer("Cross"));
     platform::Rigidbody2DDef def;
     def.mass = tuning::kTrollBallMass;
@@ -101,6 +105,7 @@ GameObject& TrollBallTemplate(Scene& s) {
 
 GameObject& CrossTemplate(Scene& s) {
     GameObject& t = s.CreateTemplate("cross");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetLayer(Layer("Cross"));
     platform::Rigidbody2DDef def;
     def.mass = tuning::kCrossMass;
@@ -120,6 +125,7 @@ GameObject& CrossTemplate(Scene& s) {
 
 GameObject& BlackHoleTemplate(Scene& s) {
     GameObject& t = s.CreateTemplate("black_hole");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     t.SetLayer(Layer("Cross"));  // met by heroes, particles and balls; not by dead heroes
     t.AddComponent<platform::CircleCollider2D>(tuning::kBlackHoleRadius).SetIsTrigger(true);
     t.AddComponent<game::BlackHoleCore>().sound_warp = Sound("warp");

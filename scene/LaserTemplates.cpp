@@ -1,5 +1,6 @@
 #include "scene/LaserTemplates.h"
 
+#include "game/hazards/FrostTint.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hazards/LaserBulletHit.h"
 #include "game/hazards/LaserMultiTurret.h"
@@ -16,6 +17,7 @@
 #include "scene/Tuning.h"
 #include "scene/art/Art.h"
 #include "scene/art/ArtLasers.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -51,6 +53,7 @@ int Append(std::vector<platform::Ref<GameObject>>& objects, GameObject& t, Vec2 
 
 GameObject& Bullet(Scene& s, const LaserArt& art) {
     GameObject& t = s.CreateTemplate("laser_bullet");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     auto& b = t.AddComponent<game::LaserBullet>();
     b.speed = tuning::kBulletSpeed;
     AddSprite(t, art.bullet, 2);
@@ -58,8 +61,8 @@ GameObject& Bullet(Scene& s, const LaserArt& art) {
     trail.time = 0.25f;
     trail.startWidth = 8;
     trail.endWidth = 0;
-    trail.startColor = platform::Color::Hex(0xff2e7e, 0.8f);
-    trail.endColor = platform::Color::Hex(0xff2e7e, 0);
+    trail.startColor = palette::Alpha(palette::kSpikeHot, 0.8f);
+    trail.endColor = palette::Alpha(palette::kSpikeHot, 0);
     return t;
 }
 
@@ -86,7 +89,7 @@ GameObject& HitFlash(Scene& s) {
     ps.startLifetime = {0.2f, 0.4f};
     ps.startSpeed = {150, 350};
     ps.startSize = {6, 12};
-    ps.startColor = platform::Color::Hex(0xff8ab5);
+    ps.startColor = palette::kBulletHit;
     ps.colorEnd = {1, 1, 1, 0};
     ps.shapeAngle = 180;
     ps.sortingLayerName = "Effects";
@@ -97,6 +100,7 @@ GameObject& HitFlash(Scene& s) {
 
 GameObject& SingleTurret(Scene& s, const char* name, float facing, GameObject& bullet, const LaserArt& art) {
     GameObject& t = s.CreateTemplate(name);
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     Solid(t, 24);
     GameObject& cannon = s.CreateObject("cannon", &t.transform());
     AddSprite(cannon, art.turretBarrel, 0);
@@ -113,6 +117,7 @@ GameObject& SingleTurret(Scene& s, const char* name, float facing, GameObject& b
 
 GameObject& MultiTurret(Scene& s, GameObject& bullet, const LaserArt& art) {
     GameObject& t = s.CreateTemplate("laser_multi_turret");
+    t.AddComponent<game::FrostTint>();  // iced while hazards are frozen
     Solid(t, 34);
     AddSprite(t, art.multiTurret, 1);
     auto& turret = t.AddComponent<game::LaserMultiTurret>();

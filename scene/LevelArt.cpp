@@ -1,6 +1,7 @@
 #include "scene/LevelArt.h"
 
 #include "scene/art/Art.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -22,9 +23,8 @@ LevelArt LevelLook() {
     l.ball = a.ball(0);
     l.shield = a.glow();
     l.glow = a.glow();
-    l.backdropColors = {platform::Color::Hex(0x8f86c9), platform::Color::Hex(0xc986b5), platform::Color::Hex(0x86c9c0)};
-    l.shapeColors = {platform::Color::Hex(0x6b5fd0, 0.35f), platform::Color::Hex(0xd05f9e, 0.35f),
-                     platform::Color::Hex(0x5fd0c2, 0.35f)};
+    for (platform::Color c : palette::kBackdropTints) l.backdropColors.push_back(c);
+    for (platform::Color c : palette::kShapeTints) l.shapeColors.push_back(palette::Alpha(c, 0.35f));
     return l;
 }
 

@@ -23,8 +23,9 @@
 #include "scene/HazardTemplates.h"
 #include "scene/LaserTemplates.h"
 #include "scene/LevelArt.h"
-#include "scene/Tuning.h"
 #include "scene/SongSet.h"
+#include "scene/Tuning.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -212,8 +213,8 @@ void BuildLevel(Scene& s, const LevelTemplates& t, GameObject& pool) {
     GameObject& spikeDown = Spike(s, "spike_down", kSpikeDown, false, art.ceilingSpike);
     GameObject& spikeDownRare = Spike(s, "spike_down_rare", kSpikeDownRare, false, art.ceilingSpikeRare);
     GameObject& bubble = Prop(s, "prop_bubble", kPropBubble, {1, 1}, art.propSmall, 1.6f, {1, 1, 1, 0.8f});
-    GameObject& crystal =
-        Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge, 4.0f, platform::Color::Hex(0xffe08a, 0.7f));
+    GameObject& crystal = Prop(s, "prop_crystal", kPropCrystal, {2, 2}, art.propLarge, 4.0f,
+                               palette::Alpha(palette::kCrystal, 0.7f));
 
     auto& chunk = t.blockChunk->AddComponent<game::BlockChunk>();
     chunk.objects.resize(kPieceCount);

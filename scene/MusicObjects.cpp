@@ -1,5 +1,7 @@
 #include "scene/MusicObjects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "game/frontend/SongsManager.h"
@@ -39,19 +41,34 @@ GameObject& BuildSoundManager(platform::Scene& s) {
 GameObject& BuildSoundVisualizer(platform::Scene& s) {
     // One white bar 48 x 12 units with its pivot at the bottom: the bars grow upwards from
     // y = -260 by 12 x 40 = 480 units per unit of spectrum, so the loudest bass bins (about
-    // 0.4 in our songs) reach the middle of the view.
+    // 0.4 in our songs) reach the middle of the view. The bar is a soft column, not a slab:
+    // rounded across, brightest at its top and fading towards the floor, so it stays a glow
+    // behind the play at any height it is stretched to.
     auto texture = platform::Texture::Create(48, 12);
-    texture->Fill({255, 255, 255, 255});
+    auto& px = texture->mutablePixels();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 48; ++x) {
+            float across = std::fabs((x + 0.5f) / 24.0f - 1.0f);  // 0 in the middle, 1 at the sides
+            float edge = std::clamp((1.0f - across) / 0.35f, 0.0f, 1.0f);
+            float up = 1.0f - (y + 0.5f) / 12.0f;  // texture rows run downward
+            float a = edge * edge * (0.35f + 0.65f * up) * 0.8f;
+            px[static_cast<size_t>(y) * 48 + x] = {255, 255, 255, static_cast<uint8_t>(a * 255)};
+        }
+    texture->Apply();
     GameObject& bar = s.CreateTemplate("VisualizerBar");
     auto& sprite = bar.AddComponent<platform::SpriteRenderer>();
     sprite.sprite = platform::Sprite::Create(texture, 1.0f, {0.5f, 0.0f});
     sprite.sortingLayerName = "Background";
     sprite.sortingOrder = 100;  // over the background tiles, under everything that plays
 
-    GameObject& obj = s.CreateObject("SoundVisualizer");
+    GameObject* follow = s.Find("FollowBlock");
+    GameObject& obj = s.CreateObject("SoundVisualizer", follow ? &follow->transform() : nullptr);
     auto& vis = obj.AddComponent<game::SoundVisualizer>();
     vis.bar.Reset(&bar);
-    vis.colorMultiplyer = 2;  // bass bins from 0 to 0.4 sweep the hues from red to violet
+    // Bass bins from 0 to 0.4 sweep the hues from cyan through blue to violet: never the
+    // pink that marks what ends a ball.
+    vis.hueOffset = 0.45f;
+    vis.colorMultiplyer = 0.75f;
     return obj;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "scene/ScreenKit.h"
 #include "scene/SongSet.h"
 #include "scene/Tuning.h"
 #include "scene/UiBuild.h"
@@ -36,17 +37,11 @@ using platform::Transform;
 using platform::UiRect;
 using platform::Vec2;
 
-// The pickers' palette: the night of the level, warm titles, the song rows' own colours.
-constexpr Color kBackdrop = Color::Hex(0x0b0820);
-constexpr Color kSlot = Color::Hex(0x2c2160);
-constexpr Color kBar = Color::Hex(0x140c33);
-constexpr Color kTitle = Color::Hex(0xffe9a6);
-constexpr Color kSoft = Color::Hex(0xc9c4ff);
-constexpr Color kQuiet = Color::Hex(0x3b2d7a);
+using namespace kit;
 
-// Draw order inside the UI layer: the pickers cover every other screen; in a panel, the rows
-// scroll under the header and footer bars, which act as the list's edges.
-constexpr int kOrderBackdrop = 100, kOrderRow = 101, kOrderBar = 110;
+// In a panel, the rows scroll under the header and footer bands, which act as the list's edges:
+// rows draw one order above the panel's backdrop, the bands five above.
+constexpr int kRowOrder = 1, kBarOrder = 5;
 
 // --- Pictures, drawn at the output's density (one texel per output pixel) ---
 
@@ -69,17 +64,6 @@ std::shared_ptr<platform::Sprite> Picture(const std::string& name, Vec2 size, Pa
     });
     slot = platform::Sprite::Create(t, static_cast<float>(h) / size.y);
     return slot;
-}
-
-std::shared_ptr<platform::Sprite> RoundedBox(Vec2 size, float corner) {
-    return Picture("box-" + std::to_string(corner), size, [&](art::Canvas& c, float k) {
-        Vec2 half{c.width() * 0.5f, c.height() * 0.5f};
-        c.Fill(
-            [=](Vec2 p) {
-                return art::SdBox(p, half, {half.x - 1, half.y - 1}, corner * k);
-            },
-            Color::white());
-    });
 }
 
 // A five-pointed star, filled or as an outline (the empty slot under it).
@@ -119,33 +103,6 @@ std::shared_ptr<platform::Sprite> LockPicture() {
     });
 }
 
-std::shared_ptr<platform::Sprite> ClosePicture() {
-    return Picture("close", {64, 64}, [](art::Canvas& c, float k) {
-        Vec2 m{c.width() * 0.5f, c.height() * 0.5f};
-        float r = c.width() * 0.5f - 1;
-        c.Fill([=](Vec2 p) { return art::SdCircle(p, m, r); }, Color::Hex(0xff3d8b));
-        float a = 13 * k;
-        c.Fill(
-            [=](Vec2 p) {
-                return std::min(art::SdSegment(p, {m.x - a, m.y - a}, {m.x + a, m.y + a}, 3.4f * k),
-                                art::SdSegment(p, {m.x - a, m.y + a}, {m.x + a, m.y - a}, 3.4f * k));
-            },
-            Color::white());
-    });
-}
-
-std::shared_ptr<platform::Sprite> CheckPicture() {
-    return Picture("check", {30, 30}, [](art::Canvas& c, float k) {
-        auto at = [&](float x, float y) { return Vec2{x * k, y * k}; };
-        c.Fill(
-            [=](Vec2 p) {
-                return std::min(art::SdSegment(p, at(6, 15), at(12, 22), 3 * k),
-                                art::SdSegment(p, at(12, 22), at(24, 8), 3 * k));
-            },
-            Color::white());
-    });
-}
-
 std::shared_ptr<platform::Sprite> Disc() {
     return Picture("disc", {136, 136}, [](art::Canvas& c, float) {
         Vec2 m{c.width() * 0.5f, c.height() * 0.5f};
@@ -178,72 +135,6 @@ std::shared_ptr<platform::Sprite> HaloPicture() {
     });
 }
 
-// --- Layout helpers ---
-
-// Anchored across the parent's width at its top (y 1) or bottom (y 0), `height` high.
-GameObject& Bar(Scene& s, const std::string& name, Transform* parent, float y, float height) {
-    GameObject& o = s.CreateObject(name, parent);
-    auto& r = o.AddComponent<UiRect>();
-    r.anchorMin = {0, y};
-    r.anchorMax = {1, y};
-    r.pivot = {0.5f, y};
-    r.sizeDelta = {0, height};
-    auto& img = o.AddComponent<platform::UiImage>();
-    img.color = kBar;
-    img.sortingOrder = kOrderBar;
-    return o;
-}
-
-platform::UiImage& Image(Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos,
-                         Vec2 size, std::shared_ptr<platform::Sprite> sprite, int order,
-                         Color color = Color::white()) {
-    auto& img = Rect(s, name, parent, anchor, pos, size).AddComponent<platform::UiImage>();
-    img.sprite = std::move(sprite);
-    img.sortingOrder = order;
-    img.color = color;
-    return img;
-}
-
-platform::Text& Label(Scene& s, const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                      const std::string& text, float fontSize, Color color, int order,
-                      platform::TextAnchor align = platform::TextAnchor::Left) {
-    auto& t = Rect(s, name, parent, anchor, pos, size).AddComponent<platform::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    t.sortingOrder = order;
-    t.alignment = align;
-    return t;
-}
-
-// The full-screen panel: a dim backdrop that also keeps presses from the screen below.
-GameObject& Panel(Scene& s, const std::string& name, Transform& canvas) {
-    GameObject& panel = s.CreateObject(name, &canvas);
-    auto& r = panel.AddComponent<UiRect>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    panel.AddComponent<platform::CanvasGroup>();
-    auto& img = panel.AddComponent<platform::UiImage>();
-    img.color = kBackdrop;
-    img.sortingOrder = kOrderBackdrop;
-    panel.AddComponent<platform::Button>();  // no identifier: it only catches the pointer
-    return panel;
-}
-
-// The header with the panel's title and its close button.
-void Header(Scene& s, Transform& panel, const std::string& prefix, const std::string& title,
-            const std::string& hint) {
-    GameObject& bar = Bar(s, prefix + "-header", &panel, 1, 96);
-    Label(s, prefix + "-title", &bar.transform(), {0, 0.5f}, {32, 8}, {320, 56}, title, 46, kTitle,
-          kOrderBar + 1);
-    Label(s, prefix + "-hint", &bar.transform(), {0, 0.5f}, {34, -28}, {320, 24}, hint, 18, kSoft,
-          kOrderBar + 1);
-    auto& close = Image(s, "btn-" + prefix + "-close", &bar.transform(), {1, 0.5f}, {-28, 0}, {64, 64},
-                        ClosePicture(), kOrderBar + 1);
-    close.gameObject().AddComponent<platform::Button>().id = "btn-" + prefix + "-close";
-}
-
 // The list: a scroll view the full height of the screen (the centre line is the screen's),
 // its content anchored to the view's top, and the list component on the content.
 template <class List>
@@ -271,93 +162,116 @@ List& ScrollList(Scene& s, Transform& panel, const std::string& prefix, float pa
     return list;
 }
 
-GameObject& SongRowTemplate(Scene& s) {
+GameObject& SongRowTemplate(Scene& s, int base) {
+    order = base + kRowOrder;
     GameObject& row = s.CreateTemplate("pf-song-row");
     auto& r = row.AddComponent<UiRect>();
     r.anchorMin = r.anchorMax = {0, 1};
     r.pivot = {0, 0.5f};
     r.sizeDelta = {280, 84};
-    auto& bg = row.AddComponent<platform::UiImage>();
-    bg.sprite = RoundedBox({280, 84}, 18);
-    bg.sortingOrder = kOrderRow;
-    Label(s, "song-title", &row.transform(), {0, 0.5f}, {22, 12}, {236, 36}, "", 27, Color::white(),
-          kOrderRow + 1);
+    Image(row, RowSprite({280, 84}));
+    Transform* t = &row.transform();
+    order = base + kRowOrder + 1;
+    LabelAt(s, "song-title", t, {0, 0.5f}, {22, 12}, {236, 36}, "", 27, Color::white());
     auto full = StarPicture(true), empty = StarPicture(false);
     for (int k = 1; k <= 3; ++k) {
-        Vec2 at{22 + 28.0f * static_cast<float>(k - 1), -19};
+        Vec2 at{22 + 24.0f * static_cast<float>(k - 1), -19};
         // The empty slot first, so the filled star draws over it.
-        Image(s, "song-empty-star-" + std::to_string(k), &row.transform(), {0, 0.5f}, at, {22, 22}, empty,
-              kOrderRow + 1);
-        Image(s, "song-star-" + std::to_string(k), &row.transform(), {0, 0.5f}, at, {22, 22}, full,
-              kOrderRow + 2);
+        ImageAt(s, "song-empty-star-" + std::to_string(k), t, {0, 0.5f}, at, {20, 20}, empty);
+        order = base + kRowOrder + 2;
+        ImageAt(s, "song-star-" + std::to_string(k), t, {0, 0.5f}, at, {20, 20}, full);
+        order = base + kRowOrder + 1;
     }
-    Image(s, "song-lock", &row.transform(), {1, 0.5f}, {-24, 0}, {30, 36}, LockPicture(), kOrderRow + 3);
+    // The song's best, or how a locked song is unlocked.
+    LabelAt(s, "song-caption", t, {0, 0.5f}, {92, -19}, {140, 24}, "", 17, kSoft);
+    order = base + kRowOrder + 3;
+    ImageAt(s, "song-lock", t, {1, 0.5f}, {-24, 0}, {30, 36}, LockPicture());
     row.AddComponent<game::SongSlider>();
     return row;
 }
 
-GameObject& SkinRowTemplate(Scene& s) {
+GameObject& SkinRowTemplate(Scene& s, int base) {
+    order = base + kRowOrder;
     GameObject& row = s.CreateTemplate("pf-skin-row");
     auto& r = row.AddComponent<UiRect>();
     r.anchorMin = r.anchorMax = {0.5f, 1};
     r.sizeDelta = {150, 150};
-    Image(s, "image-shadow", &row.transform(), {0.5f, 0.5f}, {0, 0}, {220, 220}, HaloPicture(), kOrderRow,
-          Color::clear());
+    Transform* t = &row.transform();
+    ImageAt(s, "image-shadow", t, {0.5f, 0.5f}, {0, 0}, {220, 220}, HaloPicture(), Color::clear());
     // A faint disc behind the ball, so that a locked skin's silhouette reads on the dark panel.
-    Image(s, "image-slot", &row.transform(), {0.5f, 0.5f}, {0, 0}, {136, 136}, Disc(), kOrderRow, kSlot);
-    Image(s, "image", &row.transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, nullptr, kOrderRow + 1);
+    ImageAt(s, "image-slot", t, {0.5f, 0.5f}, {0, 0}, {136, 136}, Disc(), kRow);
+    order = base + kRowOrder + 1;
+    ImageAt(s, "image", t, {0.5f, 0.5f}, {0, 0}, {120, 120}, nullptr);
     row.AddComponent<game::ImageSlider>();
     return row;
 }
 
+// A full-screen panel of the kit: an opaque backdrop that also keeps presses from the screen
+// below. It starts where its slide-in starts (below the screen, see-through), so that the first
+// frame after a reload, before its animator has run, shows nothing of it.
+Transform& PickerPanel(Scene& s, const std::string& name, Transform& canvas) {
+    Transform& panel = Screen(s, name, &canvas, kBackdrop);
+    panel.gameObject().GetComponent<UiRect>()->anchoredPosition = {0, -900};
+    panel.gameObject().GetComponent<platform::CanvasGroup>()->alpha = 0;
+    return panel;
+}
+
 GameObject& SongsPanel(Scene& s, Transform& canvas) {
-    GameObject& panel = Panel(s, "GUISongs", canvas);
+    Transform& panel = PickerPanel(s, "GUISongs", canvas);
+    const int base = order;
     // A band across the screen at the centre line: the row resting in it is the choice.
-    GameObject& band = s.CreateObject("panel-songs-band", &panel.transform());
+    GameObject& band = s.CreateObject("panel-songs-band", &panel);
     auto& br = band.AddComponent<UiRect>();
     br.anchorMin = {0, 0.5f};
     br.anchorMax = {1, 0.5f};
     br.sizeDelta = {0, 96};
-    auto& bandImage = band.AddComponent<platform::UiImage>();
-    bandImage.color = Color::Hex(0x1d1447);
-    bandImage.sortingOrder = kOrderBackdrop;
-    ScrollList<game::VerticalSongSlider>(s, panel.transform(), "panel-songs", tuning::kSongRowPitch,
-                                         SongRowTemplate(s));
-    Header(s, panel.transform(), "panel-songs", "SONGS", "flick to choose, close to play it");
+    Drawn<platform::UiImage>(band).color = Color::Hex(0x1d1447);
+    auto& list = ScrollList<game::VerticalSongSlider>(s, panel, "panel-songs", tuning::kSongRowPitch,
+                                                      SongRowTemplate(s, base));
+    // The kit's row tones in turn instead of six loud cards: the centred row turns white.
+    list.colors = {0x2c2160, 0x23306e, 0x1f4a66, 0x3a2a86, 0x2a3c84, 0x1d5060};
+    order = base + kBarOrder;
+    Header(s, &panel, "panel-songs", "SONGS", "flick or scroll to choose, close to play it");
     // The centred row sits 65 in from the list's left edge (x -200): the arrow points at it.
-    Image(s, "panel-songs-marker", &panel.transform(), {0.5f, 0.5f}, {-160, 0}, {20, 28}, MarkerPicture(),
-          kOrderRow, kTitle);
+    order = base + kRowOrder;
+    ImageAt(s, "panel-songs-marker", &panel, {0.5f, 0.5f}, {-160, 0}, {20, 28}, MarkerPicture(), kTitle);
 
+    order = base + kBarOrder;
     // The footer reaches under the banner's strip; what it holds stands above the strip.
     const float strip = tuning::kBannerSafeArea.y;
-    GameObject& footer = Bar(s, "panel-songs-footer", &panel.transform(), 0, 84 + strip);
-    auto& mute = Image(s, "btn-panel-songs-mute", &footer.transform(), {0.5f, 0.5f}, {0, strip / 2},
-                       {250, 56}, RoundedBox({250, 56}, 28), kOrderBar + 1, kQuiet);
-    mute.gameObject().GetComponent<UiRect>()->keepClear = true;
-    mute.gameObject().AddComponent<platform::Button>().id = "btn-panel-songs-mute";
+    GameObject& footer = Band(s, "panel-songs-footer", &panel, 0, 84 + strip);
+    GameObject& mute =
+        TextButton(s, "btn-panel-songs-mute", &footer.transform(), {0, strip / 2}, {250, 56}, "", kButtonQuiet);
     Transform* m = &mute.transform();
-    Image(s, "panel-songs-mute-box", m, {0, 0.5f}, {26, 0}, {32, 32}, RoundedBox({32, 32}, 7), kOrderBar + 2,
-          Color::Hex(0x140c33));
-    Image(s, "panel-songs-mute-check", m, {0, 0.5f}, {27, 0}, {30, 30}, CheckPicture(), kOrderBar + 3,
-          kTitle);
-    Label(s, "panel-songs-mute-label", m, {0, 0.5f}, {72, 0}, {170, 36}, "MUTE MUSIC", 24, Color::white(),
-          kOrderBar + 2);
-    return panel;
+    order = base + kBarOrder + 2;
+    ImageAt(s, "panel-songs-mute-box", m, {0, 0.5f}, {26, 0}, {32, 32},
+            ui_art::Rounded({32, 32}, 7, kHeader, Color::clear()));
+    order = base + kBarOrder + 3;
+    ImageAt(s, "panel-songs-mute-check", m, {0, 0.5f}, {27, 0}, {30, 30}, ui_art::GlyphSprite(Glyph::Check),
+            kTitle);
+    order = base + kBarOrder + 2;
+    LabelAt(s, "panel-songs-mute-label", m, {0, 0.5f}, {72, 0}, {170, 36}, "MUTE MUSIC", 24, Color::white());
+    order = base + kBarOrder + 3;
+    return panel.gameObject();
 }
 
 GameObject& SkinsPanel(Scene& s, Transform& canvas) {
-    GameObject& panel = Panel(s, "GUISkins", canvas);
-    ScrollList<game::VerticalImageSlider>(s, panel.transform(), "panel-skins", tuning::kSkinRowPitch,
-                                          SkinRowTemplate(s));
-    Header(s, panel.transform(), "panel-skins", "HEROES", "flick to choose, close to wear it");
+    Transform& panel = PickerPanel(s, "GUISkins", canvas);
+    const int base = order;
+    ScrollList<game::VerticalImageSlider>(s, panel, "panel-skins", tuning::kSkinRowPitch,
+                                          SkinRowTemplate(s, base));
+    order = base + kBarOrder;
+    Header(s, &panel, "panel-skins", "HEROES", "flick or scroll to choose, close to wear it");
     const float strip = tuning::kBannerSafeArea.y;
-    GameObject& footer = Bar(s, "panel-skins-footer", &panel.transform(), 0, 64 + strip);
-    Label(s, "panel-skins-footer-hint", &footer.transform(), {0.5f, 0.5f}, {0, strip / 2}, {380, 30},
-          "dark ones are still to be found", 20, kSoft, kOrderBar + 1, platform::TextAnchor::Center)
+    GameObject& footer = Band(s, "panel-skins-footer", &panel, 0, 64 + strip);
+    order = base + kBarOrder + 1;
+    LabelAt(s, "panel-skins-footer-hint", &footer.transform(), {0.5f, 0.5f}, {0, strip / 2}, {520, 30},
+            "dark ones are locked: each is found in a run", 20, kSoft, platform::TextAnchor::Center)
         .gameObject()
         .GetComponent<UiRect>()
         ->keepClear = true;
-    return panel;
+    order = base + kBarOrder + 3;
+    return panel.gameObject();
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "game/frontend/CanvasPosTransition.h"
 #include "game/frontend/CanvasTransition.h"
 #include "game/frontend/ContinueBar.h"
+#include "game/frontend/FreezeCue.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/InputControl.h"
 #include "game/frontend/PichButton.h"
+#include "game/frontend/RunProgress.h"
 #include "game/frontend/UiGameObject.h"
 #include "game/frontend/UiManager.h"
 #include "platform/ads/AdOverlay.h"
@@ -33,7 +35,9 @@
 #include "scene/Tuning.h"
 #include "scene/UiBuild.h"
 #include "scene/art/Art.h"
+#include "scene/art/ArtEffects.h"
 #include "scene/art/ArtUi.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -45,8 +49,44 @@ namespace {
 
 using namespace kit;
 
+// Frost round the whole screen while hazards are frozen, with its countdown under the score: a
+// screen of its own under the HUD (whose controls keep clear of the banner's strip).
+void Frost(Scene& s, Transform* canvas) {
+    Transform& frost = Screen(s, "FrostCanvas", canvas, Color::clear());
+    auto& img = Image(frost.gameObject(), EffectLook().frost, {1, 1, 1, 0});
+    auto& countdown = LabelAt(s, "frost-countdown", &frost, {0.5f, kBelowCeiling}, {0, -96}, {400, 44}, "",
+                              34, palette::kFreeze, platform::TextAnchor::Center);
+    auto& cue = frost.gameObject().AddComponent<game::FreezeCue>();
+    cue.frost.Reset(&img);
+    cue.countdown.Reset(&countdown);
+}
+
+// The run's progress: a thin line along the top of the screen, over the ceiling row, with the
+// song's best distance marked on it and the distance in metres at its right. Its component sits
+// on the canvas, which stays active when the HUD hides for the game-over screen.
+game::RunProgress& ProgressLine(Scene& s, Transform& hud) {
+    constexpr float kWidth = 400;
+    GameObject& track = Rect(s, "hud-progress", &hud, {0.5f, 1}, {0, -16}, {kWidth, 8});
+    Image(track, ui_art::Rounded({kWidth, 8}, 4, kTrack, Color{1, 1, 1, 0.25f}));
+    GameObject& fill = Rect(s, "hud-progress-fill", &track.transform(), {0, 0.5f}, {0, 0}, {0, 8});
+    fill.GetComponent<UiRect>()->pivot = {0, 0.5f};
+    Image(fill, nullptr, kTitle);
+    GameObject& mark = Rect(s, "hud-progress-best", &track.transform(), {0, 0.5f}, {0, 0}, {6, 22});
+    Image(mark, ui_art::Rounded({6, 22}, 3, palette::kBestFlag, Color::clear()));
+    auto& label = LabelAt(s, "hud-progress-label", &track.transform(), {1, 0.5f}, {12, 0}, {120, 30}, "0 m",
+                          kTypeSmall, kSoft);
+    label.gameObject().GetComponent<UiRect>()->pivot = {0, 0.5f};
+    auto& progress = hud.parent()->gameObject().AddComponent<game::RunProgress>();
+    progress.trackWidth = kWidth;
+    progress.fill.Reset(fill.GetComponent<UiRect>());
+    progress.marker.Reset(mark.GetComponent<UiRect>());
+    progress.label.Reset(&label);
+    return progress;
+}
+
 void Hud(Scene& s, Transform* canvas) {
     Transform& hud = Screen(s, "HUDCanvas", canvas, Color::clear());
+    ProgressLine(s, hud);
     GameObject& score = Rect(s, "txtHudScore", &hud, {0.5f, kBelowCeiling}, {0, -10}, {400, 64});
     score.GetComponent<UiRect>()->pivot = {0.5f, 1};
     auto& text = Drawn<platform::Text>(score);
@@ -127,6 +167,10 @@ void GameOver(Scene& s, Transform* canvas) {
     Label(s, "txtScoreCaption", p, {40, 145}, "SCORE", 24, kSoft, 400);
     Label(s, "txtScore", p, {40, 88}, "0", 96, Color::white(), 400);
     Label(s, "txtBest", p, {40, 25}, "", 34, kTitle, 400);
+    // This run's number on the song, and the song's own best (set by the HUD's progress).
+    auto& attempt = Label(s, "txt-go-attempt", p, {0, -8}, "", 20, kSoft, 660);
+    if (auto* progress = canvas->gameObject().GetComponent<game::RunProgress>())
+        progress->overInfo.Reset(&attempt);
     TextButton(s, "btn-go-retry", p, {-115, -75}, {300, 96}, "RETRY", kButton, 42);
     TextButton(s, "btn-go-watch", p, {165, -75}, {220, 80}, "WATCH REPLAY", kButtonQuiet, 22);
     TextButton(s, "btn-go-replays", p, {-265, 205}, {150, 56}, "REPLAYS", kButtonQuiet, 20);
@@ -147,7 +191,7 @@ void Continue(Scene& s, Transform* canvas) {
     Transform* p = &panel.transform();
     Label(s, "txtContinueTitle", p, {0, 165}, "CONTINUE?", 56, kTitle);
     GameObject& heart = Rect(s, "continue-heart", p, {0.5f, 0.5f}, {-40, 90}, {56, 56});
-    Image(heart, ui_art::GlyphSprite(Glyph::Heart), kButton);
+    Image(heart, ui_art::GlyphSprite(Glyph::Heart), kButtonGold);
     auto& lives = Label(s, "txt-continue-lives", p, {30, 90}, "0", 44, Color::white(), 120);
     lives.alignment = platform::TextAnchor::Left;
     Label(s, "txtContinueCaption", p, {0, 40}, "spare lives", 24, kSoft);
@@ -228,6 +272,7 @@ void BuildScreens(Scene& s) {
     canvas.AddComponent<game::UiManager>();
     auto& input = canvas.AddComponent<game::InputControl>();
     Transform* c = &canvas.transform();
+    Frost(s, c);
     Hud(s, c);
     UnlockedNotice(s, c);
     Portada(s, c);

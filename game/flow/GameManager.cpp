@@ -36,6 +36,9 @@ void GameManager::Awake() {
     prefs.SetMerge("best", platform::Prefs::Merge::Highest);
     prefs.SetMerge("coins", platform::Prefs::Merge::Counter);
     prefs.SetMerge("lives", platform::Prefs::Merge::Counter);
+    // Each song's bests and tries only grow.
+    for (const char* key : {"song-best-*", "song-dist-*", "song-tries-*"})
+        prefs.SetMerge(key, platform::Prefs::Merge::Highest);
     coins = prefs.GetInt("coins", 0);
     best = prefs.GetInt("best", 0);
     lives = std::max(0, prefs.GetInt("lives", 0));  // a negative count in the file is no debt

@@ -15,11 +15,14 @@ public:
     // Sets the scale; a non-zero dur schedules the reset, replacing a pending one.
     void SetEnemyTimeScale(float val, float dur);
     void ResetEnemyTimeScale();
+    // Game seconds until the scheduled reset (the freeze's countdown); 0 when none is due.
+    float secondsToReset() const;
 
     void OnMessage(std::string_view name) override;
 
 private:
     float _enemyTimeScale = 1;
+    double resetAt_ = -1;  // game time of the scheduled reset, or -1
 };
 
 }  // namespace game

@@ -125,6 +125,16 @@ void InputControl::OnFrameInput(platform::Host& host, platform::KeyInput& keys) 
     }
     for (int key : p.keysDown) OnKey(host, keys, key);
     for (PadButton b : p.padDown) OnPad(host, keys, b);
+    // The wheel goes through an open picker's list, a row a notch: up the wheel, up the list.
+    if (p.wheel != 0) OnWheel(host, static_cast<int>(p.wheel));
+}
+
+void InputControl::OnWheel(platform::Host& host, int notches) {
+    GuiManager* gui = GuiManager::instance();
+    VerticalSlider* list = nullptr;
+    if (gui && FindReachable(host, {"btn-panel-songs-close"})) list = gui->songsGUISlider.get();
+    if (gui && FindReachable(host, {"btn-panel-skins-close"})) list = gui->skinsGUISlider.get();
+    if (list) list->Step(-notches);
 }
 
 void InputControl::OnKey(platform::Host& host, platform::KeyInput& keys, int key) {

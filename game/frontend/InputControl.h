@@ -64,6 +64,7 @@ public:
 private:
     void OnKey(platform::Host& host, platform::KeyInput& keys, int key);
     void OnPad(platform::Host& host, platform::KeyInput& keys, platform::PadButton button);
+    void OnWheel(platform::Host& host, int notches);
     void OnFocusLost();
     void Move(platform::Host& host, int dx, int dy);
     void Vertical(platform::Host& host, int dy);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/frontend/PickerRow.h"
+#include "game/frontend/SongBests.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
@@ -40,6 +41,8 @@ void SongSlider::Bind() {
             ImageOf(transform(), "song-empty-star-" + std::to_string(k)));
     }
     locker.Reset(ImageOf(transform(), "song-lock"));
+    if (platform::Transform* t = transform().Find("song-caption"))
+        caption.Reset(t->gameObject().GetComponent<platform::Text>());
 }
 
 platform::Color SongSlider::ToColor(int HexVal) {
@@ -62,6 +65,8 @@ void SongSlider::Create(const SongDTO& o, int c) {
 void SongSlider::UpdateSong(const SongDTO& o) {
     if (title_text) title_text->text = o.unlocked ? o.title : "??????";
     if (locker) locker->gameObject().SetActive(!o.unlocked);
+    if (caption)
+        caption->text = o.unlocked ? song_bests::Describe(song_bests::Read(o.name)) : "found in a run";
 }
 
 void SongSlider::Render(float h_view, float panel_y, float pad) {
@@ -78,8 +83,10 @@ void SongSlider::Render(float h_view, float panel_y, float pad) {
     if (title_text) title_text->color = l_color_text;
     for (auto& star : stars_img)
         if (star) star->color = l_color_text;
+    if (caption) caption->color = {l_color_text.r, l_color_text.g, l_color_text.b, 0.8f};
+    // The lock takes the text's colour: dark on the white centred row, white off it.
     if (locker && locker->gameObject().activeSelf()) {
-        l_color_lock = {t, t, t, t};
+        l_color_lock = l_color_text;
         locker->color = l_color_lock;
     }
 }

@@ -30,6 +30,7 @@ public:
     // For k = 1, 2, 3: "song-star-" + k, then "song-empty-star-" + k.
     std::array<platform::Ref<platform::UiImage>, 6> stars_img;
     platform::Ref<platform::UiImage> locker;
+    platform::Ref<platform::Text> caption;  // "song-caption": the song's best, or how to unlock it
 
     // Finds the row's parts by name.
     void Awake() override;

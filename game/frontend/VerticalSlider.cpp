@@ -58,6 +58,7 @@ void VerticalSlider::OnDisable() {
 }
 
 void VerticalSlider::CancelSnap() {
+    stepTarget_ = -1;
     if (!isFixing) return;
     if (platform::UiRect* content = Content()) platform::Tweens::Kill(*content);
     isFixing = false;
@@ -130,6 +131,7 @@ void VerticalSlider::GlideTo(float y, float distance) {
         .SetSnapping()
         .OnComplete([this] {
             isFixing = false;
+            stepTarget_ = -1;
             OnSnapDone();
         });
 }
@@ -172,8 +174,10 @@ void VerticalSlider::Step(int by) {
     platform::UiRect* content = Content();
     int n = EntryCount();
     if (!content || !built_ || n == 0 || isDrag) return;
-    int target = std::clamp(GetSelected() + by, 0, n - 1);
+    int from = isFixing && stepTarget_ >= 0 ? stepTarget_ : GetSelected();
+    int target = std::clamp(from + by, 0, n - 1);
     CancelSnap();
+    stepTarget_ = target;
     if (scroll) scroll->StopMovement();
     float y = pad * static_cast<float>(target);
     isFixing = true;

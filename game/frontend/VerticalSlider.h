@@ -57,7 +57,9 @@ public:
     int GetSelected() const;
     void SetSelected(int i);
     // Glides `by` rows down the list (up for a negative count), kept within it, and settles as
-    // a snap does (a song picker previews the row it lands on). Keys and the d-pad use it.
+    // a snap does (a song picker previews the row it lands on). Keys, the d-pad and the wheel
+    // use it. A step during a step's glide counts from where that glide is going, so eight
+    // quick presses move eight rows.
     void Step(int by);
     void OnBeginDrag();
     void OnEndDrag();
@@ -91,6 +93,7 @@ private:
     std::vector<platform::Ref<platform::Component>> rows_;
     std::vector<platform::Ref<platform::UiRect>> rowRects_;
     int ticks_ = 0;  // ticks sounded, for tests and the trace
+    int stepTarget_ = -1;  // the row a Step's glide is going to, while it runs
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "platform/core/Host.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -65,6 +66,24 @@ platform::Transform* Hero::Visual() const {
     return transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
 }
 
+platform::Transform* Hero::Body() const {
+    platform::Transform* v = Visual();
+    return v && v->childCount() > 0 ? v->GetChild(0) : nullptr;
+}
+
+namespace {
+platform::ParticleSystem* ChildEmitter(platform::GameObject& o, const char* name) {
+    for (int i = 0; i < o.transform().childCount(); ++i) {
+        platform::GameObject& c = o.transform().GetChild(i)->gameObject();
+        if (c.name() == name) return c.GetComponent<platform::ParticleSystem>();
+    }
+    return nullptr;
+}
+// How long the squash of a jump lasts and how far it goes: quick, so it never hides a landing.
+constexpr float kSquashTime = 0.22f;
+constexpr float kSquashDepth = 0.3f;
+}  // namespace
+
 void Hero::Awake() {
     platform::GameObject& o = gameObject();
     traceId_ = ++nextTraceId_;
@@ -74,7 +93,9 @@ void Hero::Awake() {
     tr.Reset(o.GetComponent<platform::TrailRenderer>());
     hero_shield.Reset(o.GetComponentInChildren<HeroShield>(true));
     hero_magnet.Reset(o.GetComponentInChildren<HeroMagnet>(true));
-    particles_blood.Reset(o.GetComponentInChildren<platform::ParticleSystem>(true));
+    particles_blood.Reset(ChildEmitter(o, "blood"));
+    if (!particles_blood) particles_blood.Reset(o.GetComponentInChildren<platform::ParticleSystem>(true));
+    particles_dust.Reset(ChildEmitter(o, "dust"));
     rngMass = 1;
     if (_rb2d) _rb2d->SetMass(_rb2d->mass() * rngMass);
     transform().SetLocalScale({0, 0, 0});
@@ -107,6 +128,7 @@ void Hero::FixedUpdate() {
     if (jump) {
         // From zero vertical speed: a jump while falling is as high as one from rest.
         v = rb.velocity();
+        if (std::fabs(v.y) < 1) JumpFeedback();
         rb.SetVelocity({v.x, 0});
         rb.AddForce({0, jumpForce / 60.0f}, platform::ForceMode2D::Impulse);
         jump = false;
@@ -124,6 +146,16 @@ void Hero::FixedUpdate() {
 }
 
 void Hero::Update() {
+    if (platform::Transform* body = Body()) {
+        // Wide and flat at the push, back to round by the end: a squash that springs.
+        float k = 0;
+        if (squash > 0) {
+            squash = std::max(0.0f, squash - platform::Time::deltaTime());
+            float t = 1 - squash / kSquashTime;
+            k = kSquashDepth * std::cos(t * platform::kPi * 1.5f) * (1 - t);
+        }
+        body->SetLocalScale({1 + k, 1 - k, 1});
+    }
     if (!Running()) return;
     if (view::LeftBehind(transform().position().x, SIZE.x * 0.5f)) {
         Garbage();
@@ -182,6 +214,14 @@ void Hero::Morphosis() {
         tr->endColor = {skin->trail_color.r, skin->trail_color.g, skin->trail_color.b, 0};
     }
     if (sr && skin->game_skin) sr->sprite = skin->game_skin;
+    deathColor = {skin->trail_color.r, skin->trail_color.g, skin->trail_color.b, 1};
+    if (particles_blood) particles_blood->startColor = deathColor;
+    if (particles_dust) particles_dust->startColor = {1, 1, 1, 0.55f};
+}
+
+void Hero::JumpFeedback() {
+    squash = kSquashTime;
+    if (particles_dust) particles_dust->Emit(7);
 }
 
 void Hero::Freeze() {
@@ -252,7 +292,10 @@ void Hero::Die() {
         platform::Tweens::Kill(*v, true);
         platform::Tween::Scale(*v, {0, 0, 0}, 0.3f).SetEase(platform::Ease::OutCubic);
     }
-    if (particles_blood) particles_blood->Emit(static_cast<int>(std::floor(20 * _grow * _grow)) + 5);
+    // A burst that reads on the dark level at every size: a small ball still throws a dozen.
+    if (particles_blood) particles_blood->Emit(static_cast<int>(std::floor(30 * _grow)) + 14);
+    if (EffectManager* e = EffectManager::instance())
+        e->AddDeathEffect(transform().position(), deathColor, _grow);
     if (c_collider) c_collider->SetEnabled(false);
     if (_rb2d) _rb2d->Sleep();
     platform::Vec3 p = transform().position();

@@ -52,7 +52,10 @@ public:
     platform::Ref<platform::TrailRenderer> tr;
     platform::Ref<HeroShield> hero_shield;
     platform::Ref<HeroMagnet> hero_magnet;
-    platform::Ref<platform::ParticleSystem> particles_blood;
+    platform::Ref<platform::ParticleSystem> particles_blood;  // the child "blood": a death's burst
+    platform::Ref<platform::ParticleSystem> particles_dust;   // the child "dust": a jump from the floor
+    platform::Color deathColor{1, 1, 1, 1};  // the skin's own colour, for the burst and the ring
+    float squash = 0;                        // game time left of the jump's squash (visual only)
     float tempGravity = 0;  // gravity scale saved by Freeze, restored when the run starts
     float rngMass = 1;      // mass multiplier applied once at creation
     OnDie onDie;            // set by the hero manager; called at most once, then cleared
@@ -100,6 +103,9 @@ private:
     void Rescale();
     void ReportEnd();
     platform::Transform* Visual() const;
+    // The sprite's own object under the visual: squashed on a jump while the visual shakes.
+    platform::Transform* Body() const;
+    void JumpFeedback();
 
     bool _isDead = false;
     float _grow = 1;

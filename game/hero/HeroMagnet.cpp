@@ -1,8 +1,12 @@
 #include "game/hero/HeroMagnet.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PointEffector2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -16,7 +20,27 @@ void HeroMagnet::SetField(bool on) {
 
 void HeroMagnet::Awake() {
     pe.Reset(gameObject().GetComponent<platform::PointEffector2D>());
+    pulls.clear();
+    for (int i = 0; i < transform().childCount(); ++i)
+        if (auto* sr = transform().GetChild(i)->gameObject().GetComponent<platform::SpriteRenderer>())
+            pulls.emplace_back(sr);
     SetField(false);
+}
+
+void HeroMagnet::Update() {
+    // Each ring closes from four balls wide to the ball in 0.8 s of game time, brightest on the
+    // way; the rings take turns. Game time, so they stop with a pause.
+    constexpr float kPeriod = 0.8f;
+    float now = platform::Time::time();
+    for (size_t i = 0; i < pulls.size(); ++i) {
+        platform::SpriteRenderer* sr = pulls[i].get();
+        if (!sr) continue;
+        float phase =
+            std::fmod(now / kPeriod + static_cast<float>(i) / static_cast<float>(pulls.size()), 1.0f);
+        float k = 4.0f - 3.2f * phase;
+        sr->transform().SetLocalScale({k, k, 1});
+        sr->color.a = _isUp ? 0.55f * std::sin(phase * 3.14159265f) : 0;
+    }
 }
 
 void HeroMagnet::MagnetUp() {

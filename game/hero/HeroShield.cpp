@@ -2,6 +2,7 @@
 
 #include "game/music/SoundManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 
@@ -31,7 +32,7 @@ void HeroShield::ShieldUp() {
     transform().SetLocalScale({0.7f, 0.7f, 1});
     platform::Tween::Scale(transform(), {1, 1, 1}, 0.3f).SetEase(platform::Ease::OutCubic);
     if (sr) {
-        sr->color = {1, 1, 1, 0};
+        sr->color.a = 0;
         FadeTo(*sr, 1, platform::Ease::OutCubic);
     }
 }
@@ -42,6 +43,8 @@ void HeroShield::ShieldDown() {
     transform().SetLocalScale({0.8f, 0.8f, 1});
     platform::Tween::Scale(transform(), {1.3f, 1.3f, 1}, 0.3f).SetEase(platform::Ease::InCubic);
     if (sr) FadeTo(*sr, 0, platform::Ease::InCubic);
+    // The ring breaks: its shards fly off as it fades.
+    if (auto* shards = gameObject().GetComponentInChildren<platform::ParticleSystem>(true)) shards->Emit(14);
     if (SoundManager* s = SoundManager::instance()) s->PlaySingle(sound_shield_down);
 }
 

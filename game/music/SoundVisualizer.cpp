@@ -1,6 +1,7 @@
 #include "game/music/SoundVisualizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/music/FlashSafety.h"
 #include "platform/core/GameObject.h"
@@ -14,10 +15,11 @@ namespace game {
 void SoundVisualizer::Start() {
     if (!bar) return;
     for (int i = 0; i < BAR_COUNT; ++i) {
-        platform::GameObject& b =
-            platform::Instantiate(*bar, {64.0f * static_cast<float>(i) - 320.0f, -260.0f, 0.0f});
+        platform::GameObject& b = platform::Instantiate(*bar, {0, 0, 0});
+        b.transform().SetParent(&transform(), false);
+        b.transform().SetLocalPosition(
+            {64.0f * static_cast<float>(i) - 32.0f * (BAR_COUNT - 1), -260.0f, 0.0f});
         b.transform().SetLocalScale({1, 1, 0});
-        b.transform().SetParent(&transform(), true);
         bars[static_cast<size_t>(i)].Reset(&b);
     }
 }
@@ -41,7 +43,7 @@ void SoundVisualizer::Update() {
         if (!b) continue;
         b->transform().SetLocalScale({1, value * 40.0f, 1});
         if (auto* sprite = b->GetComponent<platform::SpriteRenderer>())
-            sprite->color = HSVtoRGB(value * colorMultiplyer, s, v, 1);
+            sprite->color = HSVtoRGB(hueOffset + value * colorMultiplyer, s, v, 1);  // HSVtoRGB wraps the hue
     }
 }
 

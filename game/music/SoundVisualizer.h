@@ -24,6 +24,7 @@ class SoundVisualizer : public platform::ComponentT<SoundVisualizer> {
     std::array<platform::Ref<platform::GameObject>, BAR_COUNT> bars;  // made before the first frame
     platform::Ref<platform::GameObject> bar;                          // template of one bar (a sprite)
     float colorMultiplyer = 1;                                        // 0..10: spectrum value to hue
+    float hueOffset = 0;                                              // 0..1: the hue of silence
     float s = 1;                                                      // 0..1: saturation of the bars
     float v = 1;                                                      // 0..1: brightness of the bars
     // With "reduce flashing" on the bars follow the spectrum through a smoothing of this time
@@ -38,17 +39,18 @@ class SoundVisualizer : public platform::ComponentT<SoundVisualizer> {
     std::array<float, BAR_COUNT> shown_{};  // the smoothed values drawn while flashing is reduced
 
   public:
-    // --- Hooks ---
-    // Makes the bars 64 units apart from x = -320, at y = -260, under this object.
-    void Start() override;
-    // Bar heights and colours from this frame's spectrum.
-    void Update() override;
-    void Remap(platform::ReferenceMap& map) override;
+      // --- Hooks ---
+      // Makes the bars 64 units apart, centred on this object and 260 units below it (the
+      // object rides with the view, so the bars stand on the floor wherever the run is).
+      void Start() override;
+      // Bar heights and colours from this frame's spectrum.
+      void Update() override;
+      void Remap(platform::ReferenceMap& map) override;
 
-    // --- Operations ---
-    static platform::Color HSVtoRGB(float hue, float saturation, float value, float alpha);
-    // Reads from `tap` instead of the sound manager's music source (tests).
-    void SetTap(AudioTap* tap) { tap_ = tap; }
+      // --- Operations ---
+      static platform::Color HSVtoRGB(float hue, float saturation, float value, float alpha);
+      // Reads from `tap` instead of the sound manager's music source (tests).
+      void SetTap(AudioTap* tap) { tap_ = tap; }
 };
 
 }  // namespace game

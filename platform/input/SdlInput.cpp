@@ -119,9 +119,11 @@ void SdlInput::FrameBegin(Host& host) {
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     mouseHeld_ = false;
                 break;
-            case SDL_MOUSEWHEEL:
-                p.wheel += e.wheel.preciseY;
+            case SDL_MOUSEWHEEL: {
+                int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                p.wheel += static_cast<float>(y);
                 break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     position_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};

@@ -21,6 +21,9 @@ public:
     // --- Settings ---
     float orthographicSize = 320;
     Color backgroundColor = Color::Hex(0x0b0820);
+    // Where the frame is drawn from, offset from the camera's position: a screen shake moves
+    // the picture only. Nothing that reads the camera's position or its view sees it.
+    Vec2 shake{};
 
     // The first live camera, in creation order, whose object is tagged "MainCamera"; null
     // when there is none.

@@ -212,6 +212,9 @@ void Renderer::DrawScene(Scene& scene) {
             return a.creation < b.creation;
         });
         RenderView view = cam->View(m.width, m.height);
+        view.cameraPosition += cam->shake;
+        view.worldMin += cam->shake;
+        view.worldMax += cam->shake;
         DrawContext ctx{m.list, view, m.text.ok() ? &m.text : nullptr};
         for (const SortEntry& e : m.sorted) e.drawable->Draw(ctx);
     }

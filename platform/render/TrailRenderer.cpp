@@ -11,8 +11,15 @@
 namespace platform {
 
 TrailRenderer::TrailRenderer(const TrailRenderer& o)
-    : ComponentT<TrailRenderer, Drawable>(o), time(o.time), startWidth(o.startWidth), endWidth(o.endWidth),
-      startColor(o.startColor), endColor(o.endColor), minVertexDistance(o.minVertexDistance), emitting(o.emitting),
+    : ComponentT<TrailRenderer, Drawable>(o),
+      time(o.time),
+      startWidth(o.startWidth),
+      endWidth(o.endWidth),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      minVertexDistance(o.minVertexDistance),
+      breakDistance(o.breakDistance),
+      emitting(o.emitting),
       texture(o.texture) {}
 
 void TrailRenderer::LateUpdate() {
@@ -20,6 +27,8 @@ void TrailRenderer::LateUpdate() {
     while (!points_.empty() && now_ - points_.front().time > time) points_.pop_front();
     if (!emitting) return;
     Vec2 p = transform().position().xy();
+    if (!points_.empty() && breakDistance > 0 && Vec2::Distance(points_.back().position, p) > breakDistance)
+        points_.clear();
     if (points_.empty() || Vec2::Distance(points_.back().position, p) >= minVertexDistance) points_.push_back({p, now_});
 }
 
@@ -31,7 +40,17 @@ void TrailRenderer::Draw(DrawContext& ctx) const {
     Vec2 head = transform().position().xy();
     bool withHead = emitting && Vec2::Distance(head, points_.back().position) > 1e-3f;
     if (withHead) pts.push_back({head, 0, {}, 0});
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) pts.push_back({it->position, 0, {}, 0});
+    // Points closer together than half the ribbon's width fold it over at every wobble (a ball
+    // pressed against a wall, rolling slowly): they are thinned out, the oldest always kept.
+    std::vector<size_t> kept;  // indices into points_, newest first
+    const float spacing = std::max(minVertexDistance, std::max(startWidth, endWidth) * 0.5f);
+    for (size_t k = points_.size(); k-- > 0;) {
+        Vec2 last = pts.empty() ? points_[k].position : pts.back().position;
+        bool oldest = k == 0;
+        if (!pts.empty() && !oldest && Vec2::Distance(points_[k].position, last) < spacing) continue;
+        pts.push_back({points_[k].position, 0, {}, 0});
+        kept.push_back(k);
+    }
     if (pts.size() < 2) return;
     float total = 0;
     for (size_t i = 1; i < pts.size(); ++i) {
@@ -41,7 +60,7 @@ void TrailRenderer::Draw(DrawContext& ctx) const {
     Color tint = material().color;
     size_t first = withHead ? 1 : 0;
     for (size_t i = 0; i < pts.size(); ++i) {
-        double born = i < first ? now_ : points_[points_.size() - 1 - (i - first)].time;
+        double born = i < first ? now_ : points_[kept[i - first]].time;
         float age = static_cast<float>((now_ - born) / time);
         age = age < 0 ? 0 : (age > 1 ? 1 : age);
         pts[i].width = startWidth + (endWidth - startWidth) * age;

@@ -19,6 +19,9 @@ public:
     float startWidth = 10, endWidth = 0;
     Color startColor = Color::white(), endColor = {1, 1, 1, 0};
     float minVertexDistance = 4;  // world units between recorded points
+    // A move longer than this in one frame is a jump (a respawn, a warp), not a path: the
+    // trail starts afresh instead of drawing a slab across the gap. 0: never.
+    float breakDistance = 200;
     bool emitting = true;
     std::shared_ptr<Texture> texture;  // stretched once along the trail; null: flat colour
 

@@ -8,6 +8,8 @@
 #include "scene/art/Art.h"
 #include "scene/art/ArtCache.h"
 #include "scene/art/Canvas.h"
+#include "scene/art/Glow.h"
+#include "scene/art/Palette.h"
 
 namespace scene {
 
@@ -26,20 +28,22 @@ Vec2 Polar(Vec2 centre, float r, float a) {
 }
 
 // The killers' colours: those of the floor and ceiling spikes.
-const Color kHot = Color::Hex(0xff2e7e);
-const Color kDeep = Color::Hex(0x7a0a4a);
+const Color kHot = palette::kSpikeHot;
+const Color kDeep = palette::kSpikeDeep;
 const Color kEdge = Color::Hex(0xffc2dc);
 // The pushers' colours: those of the blocks.
-const Color kPanel = Color::Hex(0x3a2a9c);
-const Color kPanelDark = Color::Hex(0x23186a);
-const Color kNeon = Color::Hex(0x7f8cff);
+const Color kPanel = palette::kPusher;
+const Color kPanelDark = palette::kPusherDark;
+const Color kNeon = palette::kPusherNeon;
 }  // namespace
 
 std::shared_ptr<platform::Texture> DrawSpikle(int n) {
     Canvas c(n, n);
     float s = static_cast<float>(n);
     Vec2 centre{s * 0.5f, s * 0.5f};
-    float body = s * 0.3f, tipR = s * 0.47f;
+    // The teeth span 64 of the picture's 76 units: the rest is room for the glow to end in.
+    float k = 64.0f / HazardArt::kSpikle;
+    float body = s * 0.3f * k, tipR = s * 0.47f * k;
     const int teeth = 10;
     auto spikes = [=](Vec2 p) {
         float d = SdCircle(p, centre, body);
@@ -51,7 +55,7 @@ std::shared_ptr<platform::Texture> DrawSpikle(int n) {
         }
         return d;
     };
-    c.Glow(spikes, Color{kHot.r, kHot.g, kHot.b, 0.45f}, s * 0.05f);
+    BoundedGlow(c, spikes, Color{kHot.r, kHot.g, kHot.b, 0.5f}, s * 0.075f);
     c.Fill(spikes, [=](Vec2 p) {
         float t = (p - centre).magnitude() / tipR;
         return Mix(Scale(kHot, 1.2f), kDeep, SmoothStep(0.2f, 1.0f, t));
@@ -59,8 +63,12 @@ std::shared_ptr<platform::Texture> DrawSpikle(int n) {
     float line = std::max(1.0f, s * 0.025f);
     c.Fill([=](Vec2 p) { return std::fabs(spikes(p) + line * 0.5f) - line * 0.5f; }, kEdge);
     // A bright eye in the middle: the part that pulses reads as alive.
-    c.Fill([=](Vec2 p) { return SdCircle(p, centre, s * 0.1f); }, Color::Hex(0xfff0f6));
-    c.Fill([=](Vec2 p) { return SdCircle(p, centre + Vec2{s * 0.02f, s * 0.01f}, s * 0.045f); }, kDeep);
+    c.Fill([=](Vec2 p) { return SdCircle(p, centre, s * 0.1f * k); }, Color::Hex(0xfff0f6));
+    c.Fill(
+        [=](Vec2 p) {
+            return SdCircle(p, centre + Vec2{s * 0.02f, s * 0.01f} * k, s * 0.045f * k);
+        },
+        kDeep);
     return c.ToTexture();
 }
 
@@ -118,12 +126,15 @@ std::shared_ptr<platform::Texture> DrawBlackHole(int n) {
         float a = std::atan2(d.y, d.x);
         float spiral = 0.5f + 0.5f * std::cos(3 * a + 9.0f * std::log(std::max(r, 1.0f) / outer));
         float fade = SmoothStep(outer, core, r);
-        return WithA(Mix(Color::Hex(0x2a0a5e), Color::Hex(0xb36bff), spiral * fade * 0.9f),
+        return WithA(Mix(Color::Hex(0x2a0a5e), palette::kHoleSwirl, spiral * fade * 0.9f),
                      fade * (0.5f + 0.5f * spiral));
     });
     auto hole = [=](Vec2 p) { return SdCircle(p, centre, core); };
-    c.Glow(hole, Color::Hex(0xe3c2ff, 0.8f), s * 0.035f);
+    // The core ends a ball that lands in blocks from it: it glows in the killers' pink.
+    c.Glow(hole, WithA(palette::kHoleCore, 0.9f), s * 0.05f);
     c.Fill(hole, Color::Hex(0x05020c));
+    float rim = std::max(1.0f, s * 0.025f);
+    c.Fill([=](Vec2 p) { return std::fabs(hole(p) + rim) - rim * 0.5f; }, palette::kHoleCore);
     return c.ToTexture();
 }
 
@@ -132,16 +143,33 @@ std::shared_ptr<platform::Texture> DrawPowerup(int n, Badge kind) {
     float s = static_cast<float>(n);
     Vec2 centre{s * 0.5f, s * 0.5f};
     float r = s * 0.42f;
-    Color tint = kind == Badge::Magnet   ? Color::Hex(0xffd34d)
-                 : kind == Badge::Shield ? Color::Hex(0x7fe6ff)
-                 : kind == Badge::Freeze ? Color::Hex(0xbfe9ff)
-                 : kind == Badge::Song   ? Color::Hex(0x9dff7a)
-                                         : Color::Hex(0xff9df0);
-    auto badge = [=](Vec2 p) { return SdCircle(p, centre, r); };
-    c.Glow(badge, WithA(tint, 0.6f), s * 0.06f);
+    Color tint = kind == Badge::Magnet   ? palette::kMagnet
+                 : kind == Badge::Shield ? palette::kShield
+                 : kind == Badge::Freeze ? palette::kFreeze
+                 : kind == Badge::Song   ? palette::kSong
+                                         : palette::kSkin;
+    // Each kind has its own outline as well as its icon, so that no one needs the colours to
+    // tell them apart: a disc (magnet), a hexagon (shield), a diamond (freeze), a rounded square
+    // (song) and a disc with a second rim (skin).
+    auto badge = [=](Vec2 p) {
+        Vec2 q{std::fabs(p.x - centre.x), std::fabs(p.y - centre.y)};
+        switch (kind) {
+            case Badge::Shield:
+                return std::max(q.y, q.x * 0.866f + q.y * 0.5f) - r * 0.9f;
+            case Badge::Freeze:
+                return (q.x + q.y - r * 1.2f) * 0.7071f;
+            case Badge::Song:
+                return SdBox(p, centre, {r * 0.86f, r * 0.86f}, r * 0.25f);
+            default:
+                return SdCircle(p, centre, r);
+        }
+    };
+    BoundedGlow(c, badge, WithA(tint, 0.6f), s * 0.07f);
     c.Fill(badge, Color::Hex(0x120a30, 0.9f));
     float line = std::max(1.0f, s * 0.05f);
     c.Fill([=](Vec2 p) { return std::fabs(badge(p) + line * 0.5f) - line * 0.5f; }, tint);
+    if (kind == Badge::Skin)
+        c.Fill([=](Vec2 p) { return std::fabs(badge(p) + line * 2.6f) - line * 0.4f; }, WithA(tint, 0.8f));
     float u = s * 0.2f;  // icon half-size
     float w = std::max(1.0f, s * 0.06f);
     Canvas::Distance icon;

@@ -11,7 +11,7 @@ namespace scene {
 
 struct HazardArt {
     // World sizes the pictures are drawn for.
-    static constexpr float kSpikle = 64;      // the spiked ball, teeth included
+    static constexpr float kSpikle = 76;      // the spiked ball (64 across its teeth) and its glow
     static constexpr float kTrollBall = 40;   // TrollBall::SIZE
     static constexpr float kCross = 176;      // tip to tip
     static constexpr float kBlackHole = 112;  // the swirl round the core

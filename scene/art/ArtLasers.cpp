@@ -8,6 +8,8 @@
 
 #include "scene/art/Art.h"
 #include "scene/art/Canvas.h"
+#include "scene/art/Palette.h"
+#include "scene/art/Pictures.h"
 
 namespace scene {
 
@@ -17,12 +19,9 @@ using art::Canvas;
 using art::Color;
 using art::Vec2;
 
-std::shared_ptr<platform::Sprite> Make(const Canvas& c, float worldHeight, Vec2 pivot = {0.5f, 0.5f}) {
-    auto t = c.ToTexture();
-    return platform::Sprite::Create(t, static_cast<float>(t->height()) / worldHeight, pivot);
-}
+using art::SpriteOf;
 
-const Color kHot = Color::Hex(0xff2e7e);
+const Color kHot = scene::palette::kSpikeHot;
 const Color kShell = Color::Hex(0x2a1030);
 const Color kRim = Color::Hex(0xffc2dc);
 
@@ -71,11 +70,11 @@ const LaserArt& LaserLook() {
         Canvas c(n, n);
         float s = static_cast<float>(n);
         DrawDrone(c, s, s * 0.4f, s * 0.14f);
-        look.turretBody = Make(c, 56);
+        look.turretBody = SpriteOf(c, 56);
     }
     {
         Canvas c = Barrel(PixelsFor(16, ppu), PixelsFor(56, ppu));
-        look.turretBarrel = Make(c, 56, {0.5f, 0.1f});
+        look.turretBarrel = SpriteOf(c, 56, {0.5f, 0.1f});
     }
     {
         int n = PixelsFor(120, ppu);
@@ -95,7 +94,7 @@ const LaserArt& LaserLook() {
             }
         }
         DrawDrone(c, s, s * 0.26f, s * 0.1f);
-        look.multiTurret = Make(c, 120);
+        look.multiTurret = SpriteOf(c, 120);
     }
     {
         int w = PixelsFor(32, ppu), h = PixelsFor(16, ppu);
@@ -106,7 +105,7 @@ const LaserArt& LaserLook() {
         };
         c.Glow(bolt, Color{1, 0.2f, 0.4f, 0.9f}, fh * 0.2f);
         c.Fill(bolt, [=](Vec2 p) { return Mix(kHot, Color::white(), p.x / fw); });
-        look.bullet = Make(c, 16);
+        look.bullet = SpriteOf(c, 16);
     }
     {
         int n = PixelsFor(44, ppu);
@@ -123,7 +122,7 @@ const LaserArt& LaserLook() {
         c.Fill(star, [=](Vec2 p) {
             return Mix(Color::white(), Color::Hex(0xffc21a), (p - centre).magnitude() / (s * 0.36f));
         });
-        look.goalMarker = Make(c, 44);
+        look.goalMarker = SpriteOf(c, 44);
     }
     {
         int w = PixelsFor(96, ppu), h = PixelsFor(64, ppu);
@@ -140,7 +139,7 @@ const LaserArt& LaserLook() {
         };
         c.Glow(chevrons, Color::Hex(0xffd34a, 0.6f), fh * 0.06f);
         c.Fill(chevrons, Color::Hex(0xfff2b0));
-        look.arrow = Make(c, 64);
+        look.arrow = SpriteOf(c, 64);
     }
     return look;
 }

@@ -6,6 +6,8 @@
 
 #include "scene/art/Art.h"
 #include "scene/art/Canvas.h"
+#include "scene/art/Glow.h"
+#include "scene/art/Palette.h"
 
 namespace scene::art {
 
@@ -47,15 +49,18 @@ std::shared_ptr<platform::Texture> DrawSpike(int n, bool rare, bool ceiling) {
         Vec2 p = flip(q);
         float d = 1e9f;
         for (int i = 0; i < teeth; ++i) {
-            float x0 = i * w + s * 0.02f, x1 = (i + 1) * w - s * 0.02f;
+            // Inset by the glow's reach, so the glow ends inside the cell instead of at its edge.
+            float x0 = i * w + s * 0.045f, x1 = (i + 1) * w - s * 0.045f;
             d = std::min(d, SdTriangle(p, {x0, base}, {x1, base}, {(x0 + x1) * 0.5f, tip}));
         }
         return d;
     };
-    Color hot = rare ? Color::Hex(0x62fff0) : Color::Hex(0xff2e7e);
-    Color deep = rare ? Color::Hex(0x0c6fa8) : Color::Hex(0x7a0a4a);
-    Color edge = rare ? Color::Hex(0xeafffd) : Color::Hex(0xffc2dc);
-    c.Glow(spikes, Color{hot.r, hot.g, hot.b, 0.35f}, s * 0.05f);
+    // Rare or not, a spike is a killer: both are the killers' pink, the rare one redder and
+    // with a third tooth.
+    Color hot = rare ? palette::kRareHot : palette::kSpikeHot;
+    Color deep = rare ? palette::kRareDeep : palette::kSpikeDeep;
+    Color edge = rare ? Color::Hex(0xffd0d6) : Color::Hex(0xffc2dc);
+    BoundedGlow(c, spikes, Color{hot.r, hot.g, hot.b, 0.4f}, s * 0.045f);
     c.Fill(spikes, [=](Vec2 q) {
         Vec2 p = flip(q);
         float t = (p.y - tip) / (base - tip);
@@ -77,7 +82,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
     {
         Canvas c(n, n);
         auto core = [=](Vec2 p) { return SdCircle(p, centre, s * 0.2f); };
-        c.Glow(core, Color::Hex(0x38e8ff, 0.55f), s * 0.09f);
+        c.Glow(core, palette::Alpha(palette::kOrb, 0.55f), s * 0.09f);
         c.Fill(core, [=](Vec2 p) { return Mix(Color::white(), Color::Hex(0x7ff4ff), (p - centre).magnitude() / (s * 0.2f)); });
         c.FadeEdges(fade);
         out.push_back(c.ToTexture());
@@ -92,20 +97,22 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
             float b = (d.x / (s * 0.1f) + d.y / (s * 0.45f)) - 1;
             return std::min(a, b) * s * 0.09f;
         };
-        c.Glow(star, Color::Hex(0xffe66b, 0.5f), s * 0.06f);
+        c.Glow(star, palette::Alpha(palette::kSparkle, 0.5f), s * 0.06f);
         c.Fill(star, Color::Hex(0xfff7c2));
         c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
-    // 2: a diamond.
+    // 2: a diamond, amber: pink is kept for what kills.
     {
         Canvas c(n, n);
         auto diamond = [=](Vec2 p) {
             Vec2 d{std::fabs(p.x - centre.x), std::fabs(p.y - centre.y)};
             return (d.x + d.y - s * 0.28f) * 0.7071f;
         };
-        c.Glow(diamond, Color::Hex(0xff4fd8, 0.5f), s * 0.07f);
-        c.Fill(diamond, [=](Vec2 p) { return Mix(Color::Hex(0xffd6f6), Color::Hex(0xff3fc8), (p.y - centre.y) / (s * 0.28f) * 0.5f + 0.5f); });
+        c.Glow(diamond, palette::Alpha(palette::kGem, 0.5f), s * 0.07f);
+        c.Fill(diamond, [=](Vec2 p) {
+            return Mix(Color::Hex(0xfff0d2), palette::kGem, (p.y - centre.y) / (s * 0.28f) * 0.5f + 0.5f);
+        });
         c.FadeEdges(fade);
         out.push_back(c.ToTexture());
     }
@@ -113,7 +120,7 @@ std::vector<std::shared_ptr<platform::Texture>> DrawParticles(int n) {
     {
         Canvas c(n, n);
         auto ring = [=](Vec2 p) { return std::fabs(SdCircle(p, centre, s * 0.22f)) - s * 0.05f; };
-        c.Glow(ring, Color::Hex(0x7dff6b, 0.5f), s * 0.06f);
+        c.Glow(ring, palette::Alpha(palette::kRing, 0.5f), s * 0.06f);
         c.Fill(ring, Color::Hex(0xd9ffcf));
         c.FadeEdges(fade);
         out.push_back(c.ToTexture());
@@ -127,7 +134,7 @@ std::shared_ptr<platform::Texture> DrawGoalLine(int w, int h) {
     float x = fw * 0.5f;
     // A glowing bar with bright dashes; the dash pattern is periodic in the tile height.
     auto bar = [=](Vec2 p) { return std::fabs(p.x - x) - fw * 0.08f; };
-    c.Glow(bar, Color::Hex(0x3dfcff, 0.45f), fw * 0.14f);
+    c.Glow(bar, palette::Alpha(palette::kGoal, 0.45f), fw * 0.14f);
     c.Fill(bar, Color::Hex(0x9ffcff, 0.9f));
     auto dash = [=](Vec2 p) {
         float y = std::fmod(p.y, fh * 0.5f) - fh * 0.25f;

@@ -139,6 +139,28 @@ TEST_F(InputTest, ArrowsGoThroughAPickersList) {
     EXPECT_EQ(gui().skinsGUISlider->GetSelected(), 0);
 }
 
+// Presses during a glide count from where it is going: eight quick Downs move eight rows. The
+// mouse wheel goes through the list a row a notch, up the wheel being up the list.
+TEST_F(InputTest, QuickPressesAndTheWheelMoveThePickerRowForRow) {
+    Click("btn-go-skins");
+    Frames(30);
+    for (int i = 0; i < 6; ++i) {
+        input->KeyAt(frame(), Key::Down);
+        host.RunFrame();
+    }
+    Frames(300);  // a glide moves 300 pixels a second, 170 a row
+    EXPECT_EQ(gui().skinsGUISlider->GetSelected(), 6);
+    input->WheelAt(frame(), 2);  // two notches up in one frame
+    host.RunFrame();
+    input->WheelAt(frame(), 1);  // and one more during the glide
+    host.RunFrame();
+    Frames(300);  // a glide moves 300 pixels a second, 170 a row
+    EXPECT_EQ(gui().skinsGUISlider->GetSelected(), 3);
+    input->WheelAt(frame(), -20);  // the end of the list holds
+    Frames(300);                   // a glide moves 300 pixels a second, 170 a row
+    EXPECT_EQ(gui().skinsGUISlider->GetSelected(), 7);
+}
+
 TEST_F(InputTest, MuteKeyAndEscapeOnTheTitle) {
     Press(Key::M);
     EXPECT_TRUE(sound().isMusicMute());

@@ -53,7 +53,9 @@ TEST(SoundVisualizerTest, BarsStandInARowAndFollowTheSpectrum) {
         platform::GameObject* b = vis.bars[static_cast<size_t>(i)].get();
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->transform().parent(), &obj.transform());
-        EXPECT_EQ(b->transform().position(), (platform::Vec3{64.0f * static_cast<float>(i) - 320, -260, 0}));
+        // Centred under the object, which rides with the view in the game.
+        EXPECT_EQ(b->transform().position(),
+                  (platform::Vec3{100 + 64.0f * static_cast<float>(i) - 480, 50 - 260, 0}));
         EXPECT_EQ(b->transform().localScale().y, 0.0f);
         ExpectColor(b->GetComponent<platform::SpriteRenderer>()->color, SoundVisualizer::HSVtoRGB(0, 1, 1, 1),
                     "silence");

@@ -56,6 +56,27 @@ TEST_F(RenderFixture, TrailRecordsThePathAndForgetsOldPoints) {
     EXPECT_EQ(tr.positionCount(), 0);
 }
 
+// A respawn or a warp moves a ball across the level in one frame: the trail starts afresh
+// there instead of drawing a slab over the gap.
+TEST_F(RenderFixture, TrailStartsAfreshAfterAJump) {
+    GameObject& o = host.scene().CreateObject("hero");
+    auto& tr = o.AddComponent<TrailRenderer>();
+    tr.time = 2;
+    tr.startWidth = 20;
+    tr.startColor = tr.endColor = Color::Hex(0x00ff00);
+    for (int i = 0; i < 10; ++i) {
+        o.transform().SetLocalPosition({-400.0f + i * 10, 0, 0});
+        host.RunFrame();
+    }
+    ASSERT_GE(tr.positionCount(), 9);
+    o.transform().SetLocalPosition({300, 0, 0});
+    host.RunFrame();
+    EXPECT_EQ(tr.positionCount(), 1);
+    Image img = renderer->ReadPixels();
+    float ppu = 720 / 640.0f;
+    EXPECT_NE(img.At(static_cast<int>(640 + 0 * ppu), 360), kGreen);  // the gap's middle
+}
+
 TEST_F(RenderFixture, InstantiatedTrailStartsEmpty) {
     GameObject& o = host.scene().CreateObject("hero");
     auto& tr = o.AddComponent<TrailRenderer>();
