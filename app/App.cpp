@@ -193,11 +193,12 @@ int Run(const Options& o) {
         display = std::make_unique<platform::VirtualClock>(video || frameStream ? kTicksPerSecond : o.fps);
     platform::TickPacer pacer(kTicksPerSecond);
 #ifdef __EMSCRIPTEN__
-    // The browser calls back once per animation frame: the ticks that are due, then one picture.
+    // The browser calls back once per animation frame: the ticks that are due, then one picture
+    // when one ran (WebMain.cpp).
     RunInBrowser(host, [&] {
         int due = pacer.Due(display->Advance());
         for (int t = 0; t < due; ++t) host.RunTick();
-        host.Draw();
+        return due;
     });
 #endif
     using Clock = std::chrono::steady_clock;
