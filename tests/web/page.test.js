@@ -26,9 +26,10 @@ test.before(async () => {
     executablePath: process.env.TICLES_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,  // one profile for the whole test: IndexedDB survives the reload
-    // Sound only after a gesture, as in a browser a person uses (headless allows it by default).
+    // Sound only after a gesture, as in a browser a person uses: headless Chromium allows it by
+    // default, and still does for Web Audio under --autoplay-policy=user-gesture-required.
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-           '--autoplay-policy=user-gesture-required',
+           '--autoplay-policy=document-user-activation-required',
            ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
   });
 });
@@ -326,7 +327,7 @@ test('a seed out of range: the game\'s reason on the page', async () => {
   await page.goto(base + '?seed=9999999999');
   await page.waitForFunction(() => window.ticlesFault, { timeout: 20000 });
   const shown = await page.evaluate(() => document.getElementById('status').textContent);
-  assert.match(shown, /^--seed "9999999999": expected a whole number from 0 to 4294967295/);
+  assert.equal(shown, '--seed "9999999999": expected a whole number from 0 to 4294967295');
   await page.close();
 });
 
