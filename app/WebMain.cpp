@@ -132,8 +132,9 @@ EMSCRIPTEN_KEEPALIVE const char* ticles_state() {
 EMSCRIPTEN_KEEPALIVE const char* ticles_frame_costs() {
     std::vector<double>& c = app::page.costs;
     // pictures and ticks: totals since the start, so that a caller can tell pictures per tick.
-    nlohmann::json j = {{"frames", c.size()}, {"mean", 0.0}, {"p95", 0.0}, {"pictures", app::page.drawn},
-                        {"animationFrames", app::page.frames}, {"ticks", app::page.host ? app::page.host->time().frameCount : 0}};
+    long long ticks = app::page.host ? app::page.host->time().frameCount : 0;
+    nlohmann::json j = {{"frames", c.size()}, {"mean", 0.0},         {"p95", 0.0},
+                        {"pictures", app::page.drawn}, {"animationFrames", app::page.frames}, {"ticks", ticks}};
     if (!c.empty()) {
         double sum = 0;
         for (double v : c) sum += v;
