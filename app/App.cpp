@@ -203,16 +203,20 @@ int Run(const Options& o) {
         display = std::make_unique<platform::VirtualClock>(video || frameStream ? kTicksPerSecond : o.fps);
     platform::TickPacer pacer(kTicksPerSecond);
 #ifdef __EMSCRIPTEN__
-    // The browser calls back once per animation frame: the ticks that are due, then one picture.
+    // The browser calls back once per animation frame: the ticks that are due, then one picture
+    // when one ran (WebMain.cpp).
     RunInBrowser(host, [&] {
         double now = display->Advance();
-        if (replays.WindowTaken()) return replays.TakenFrame(host, now);
-        int due = pacer.Due(now);
-        for (int t = 0; t < due && !replays.WindowTaken(); ++t) {
+        if (replays.WindowTaken()) {
+            replays.TakenFrame(host, now);  // it draws its own picture
+            return 0;
+        }
+        int due = pacer.Due(now), ran = 0;
+        for (; ran < due && !replays.WindowTaken(); ++ran) {
             host.RunTick();
             replays.AfterFrame(host);
         }
-        if (!replays.WindowTaken()) host.Draw();
+        return replays.WindowTaken() ? 0 : ran;
     });
 #endif
     using Clock = std::chrono::steady_clock;

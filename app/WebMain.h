@@ -10,8 +10,12 @@ class Host;
 
 namespace app {
 
-// Runs `frame` on every animation frame of the page and never returns: the stack of the
-// caller stays alive for the page's life (emscripten's simulated infinite loop).
-[[noreturn]] void RunInBrowser(platform::Host& host, std::function<void()> frame);
+// Runs `ticks` (the ticks that are due; it returns how many ran) on every animation frame of
+// the page, then draws when a tick ran or the page changed size, and never returns: the stack
+// of the caller stays alive for the page's life (emscripten's simulated infinite loop).
+[[noreturn]] void RunInBrowser(platform::Host& host, std::function<int()> ticks);
+
+// Tells the page that the game stopped with `code` (its last complaint says why).
+void StoppedInBrowser(int code);
 
 }  // namespace app

@@ -73,10 +73,15 @@ void VerticalSlider::Start() {
         h_view = r->Resolve(static_cast<int>(platform::UiRect::kReferenceSize.x),
                             static_cast<int>(platform::UiRect::kReferenceSize.y))
                      .h;
+    if (!pf_image || !Content()) return;
+    AddRows();
+    built_ = true;
+}
+
+void VerticalSlider::AddRows() {
     platform::UiRect* content = Content();
-    if (!pf_image || !content) return;
     int n = EntryCount();
-    for (int i = 0; i < n; ++i) {
+    for (int i = static_cast<int>(rows_.size()); i < n; ++i) {
         platform::GameObject& row = platform::Instantiate(*pf_image, &transform());
         row.SetActive(true);
         rows_.emplace_back(CreateRow(row, i));
@@ -86,12 +91,13 @@ void VerticalSlider::Start() {
         row.transform().SetLocalScale({1, 1, 1});
     }
     content->sizeDelta.y = h_view + pad * static_cast<float>(n > 0 ? n - 1 : 0);
-    built_ = true;
 }
 
 void VerticalSlider::Update() {
     platform::UiRect* content = Content();
     if (!content || !built_) return;
+    // The catalogue grows while the game runs (music dropped on the page): its rows follow.
+    if (static_cast<int>(rows_.size()) < EntryCount()) AddRows();
     float b = RoundEven(content->anchoredPosition.y);
     for (auto& row : rows_)
         if (platform::Component* c = row.get()) RenderRow(*c, b);

@@ -88,6 +88,8 @@ private:
     void GlideTo(float y, float distance);
     void CancelSnap();
     void Tick(float b);
+    // Rows for the catalogue entries that have none yet, and the content sized to them all.
+    void AddRows();
     bool built_ = false;
     // Each row's component and rectangle, in child order (looked up once, not every frame).
     std::vector<platform::Ref<platform::Component>> rows_;

@@ -14,6 +14,12 @@
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 
+#ifdef __EMSCRIPTEN__
+// The frame's own bytes (RGBA, alpha 255) straight to the canvas (app/web/index.html). At file
+// scope: the page imports it by its C name.
+EM_JS(void, ticles_present, (const void* pixels, int width, int height), { ticlesPresent(pixels, width, height); });
+#endif
+
 namespace platform {
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
@@ -57,7 +63,8 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
     }
     b->videoStarted_ = true;
 #ifdef __EMSCRIPTEN__
-    // The page scales the canvas to fit at 16:9 (app/web/index.html); its pixels stay this size.
+    // The page sizes the canvas to its window (app/web/index.html) and the game follows through
+    // Resize; SDL's own resizing would also restyle the canvas.
     const Uint32 resizable = 0;
 #else
     const Uint32 resizable = SDL_WINDOW_RESIZABLE;
@@ -70,9 +77,12 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
     }
     SDL_SetWindowMinimumSize(b->window_, 320, 180);
 #ifdef __EMSCRIPTEN__
-    // The page draws with the game's own rasteriser: the same pixels as the desktop's software
-    // frames, and no WebGL needed.
-    const RenderMode mode = RenderMode::Software;
+    // The page draws with the game's own rasteriser (the same pixels as the desktop's software
+    // frames, no WebGL needed) and hands each frame to the canvas itself in one copy (Finish):
+    // no SDL renderer, whose texture, window surface and alpha pass cost three more.
+    b->raster_ = std::make_unique<SoftwareRaster>();
+    b->name_ = b->description_ = "software";
+    return b;
 #else
     const RenderMode mode = s.mode;
 #endif
@@ -139,6 +149,11 @@ RenderBackend::~RenderBackend() {
 }
 
 void RenderBackend::OutputSize(int& width, int& height) const {
+    if (window_ && !renderer_) {  // the page's canvas
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) width = height = 1;
+        return;
+    }
     if (!renderer_) {
         width = raster_->width();
         height = raster_->height();
@@ -172,6 +187,10 @@ void RenderBackend::SetFullscreen(bool on) {
 }
 
 bool RenderBackend::fullscreen() const {
+#ifdef __EMSCRIPTEN__
+    // The page's own fullscreen (SetFullscreen), which SDL's window flags never see.
+    return window_ && EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+#endif
     return window_ &&
            (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
@@ -268,6 +287,11 @@ void RenderBackend::SweepTextures() {
 
 void RenderBackend::Finish() {
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    const Image& frame = raster_->frame();
+    ticles_present(frame.pixels.data(), frame.width, frame.height);
+    return;
+#endif
     if (raster_) {
         const Image& f = raster_->frame();
         if (!present_ || presentW_ != f.width || presentH_ != f.height) {

@@ -13,7 +13,9 @@ const puppeteer = require('puppeteer-core');
 const base = process.env.TICLES_WEB_URL;
 const native = process.env.TICLES_WEB_NATIVE;  // build/release, with ticles and bench/
 const W = 1280, H = 720;
-const PLAY = { x: 640, y: 390 };  // the title's PLAY button at 1280x720
+const PLAY = { x: 640, y: 390 };  // the title's buttons at 1280x720
+const SONGS = { x: 510, y: 510 };
+const SETTINGS = { x: 640, y: 595 };
 
 let browser, profile;
 const problems = [];  // console errors, page errors, failed or outside requests, of every page
@@ -24,7 +26,10 @@ test.before(async () => {
     executablePath: process.env.TICLES_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,  // one profile for the whole test: IndexedDB survives the reload
+    // Sound only after a gesture, as in a browser a person uses: headless Chromium allows it by
+    // default, and still does for Web Audio under --autoplay-policy=user-gesture-required.
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+           '--autoplay-policy=document-user-activation-required',
            ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
   });
 });
@@ -34,10 +39,25 @@ test.after(async () => {
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
 });
 
-async function open(query) {
+// Opens the page at the viewport's size; `complaint` names the one console error expected.
+async function open(query, { width = W, height = H, complaint = null, tap = true } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: W, height: H, hasTouch: true });
-  page.on('console', m => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
+  await page.setViewport({ width, height, hasTouch: true });
+  watch(page, complaint);
+  const start = Date.now();
+  await page.goto(base + query);
+  const ms = await ready(page, start);
+  if (tap) await tapToStart(page);
+  return { page, ms };
+}
+
+function watch(page, complaint) {
+  page.on('console', m => {
+    const text = m.text();
+    if (m.type() === 'error' && !(complaint && complaint.test(text))) problems.push('console: ' + text);
+    // Each line at its own level: the game's notes are not warnings.
+    if (/^warn/.test(m.type()) && /^ticles (info|debug)/.test(text)) problems.push('as a warning: ' + text);
+  });
   page.on('pageerror', e => problems.push('page error: ' + e.message));
   page.on('requestfailed', r => problems.push('request failed: ' + r.url()));
   page.on('response', r => { if (r.status() >= 400) problems.push(r.status() + ': ' + r.url()); });
@@ -45,16 +65,19 @@ async function open(query) {
     const u = r.url();
     if (!u.startsWith(base) && !u.startsWith('data:') && !u.startsWith('blob:')) problems.push('outside: ' + u);
   });
-  const start = Date.now();
-  await page.goto(base + query);
-  const ms = await ready(page, start);
-  return { page, ms };
 }
 
 // Waits for the game's first frame; returns the time from opening the page.
 async function ready(page, start) {
-  await page.waitForFunction('window.ticlesReady === true', { timeout: 20000 });
+  await page.waitForFunction('window.ticlesReady === true', { timeout: 30000 });
   return Date.now() - start;
+}
+
+// The start screen's tap: it goes, and the sound may start.
+async function tapToStart(page) {
+  await page.waitForFunction(() => document.getElementById('start').classList.contains('ready'), { timeout: 5000 });
+  await page.touchscreen.tap(10, 10);
+  await page.waitForFunction(() => window.ticlesStartTapped === true, { timeout: 5000 });
 }
 
 async function state(page) {
@@ -123,7 +146,57 @@ function nativeShot(file, args) {
   return fs.readFileSync(file);
 }
 
-test('the title as the native build draws it; a click on PLAY and a touch start a run with sound', async t => {
+function audioState(page) {
+  return page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+}
+
+test('the start screen: the name and the progress while loading, sound only after its tap; the download', async t => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: W, height: H, hasTouch: true });
+  watch(page, null);
+  // What a first visit costs on the wire: every response's encoded bytes (compressed when sent so).
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  let wire = 0;
+  cdp.on('Network.loadingFinished', e => { wire += e.encodedDataLength; });
+  // A 20 Mbit/s link, so that the loading screen is seen.
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 20, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8 });
+  // Until the tap, the page is read without puppeteer's evaluate, which counts as a gesture.
+  const look = async expression =>
+    (await cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false })).result.value;
+  const wait = async (expression, ms) => {
+    for (const end = Date.now() + ms; !(await look(expression));) {
+      if (Date.now() > end) assert.fail('not within ' + ms / 1000 + ' s: ' + expression);
+      await new Promise(r => setTimeout(r, 50));
+    }
+  };
+  const start = Date.now();
+  await page.goto(base + '?ads=off');
+  await wait("/Loading… [1-9]/.test(document.getElementById('status').textContent)", 20000);
+  const loading = await look(`({
+    title: document.querySelector('#start h1').textContent,
+    bar: parseFloat(document.getElementById('fill').style.width),
+    shown: getComputedStyle(document.getElementById('start')).display !== 'none',
+  })`);
+  shot('web-loading.png', await page.screenshot());
+  assert.equal(loading.title, 'TICLES');
+  assert.ok(loading.shown && loading.bar > 0, `the progress bar: ${JSON.stringify(loading)}`);
+  await wait("document.getElementById('status').textContent === 'tap to start'", 30000);
+  const ms = Date.now() - start;
+  await new Promise(r => setTimeout(r, 500));
+  t.diagnostic(`first visit on a 20 Mbit/s link: ${(wire / 1e6).toFixed(2)} MB on the wire, ready after ${ms} ms`);
+  assert.ok(wire < 9e6, `a first visit downloads ${(wire / 1e6).toFixed(2)} MB`);
+  // No gesture yet: the browser holds the sound back.
+  assert.equal(await look('Module.SDL2.audioContext.state'), 'suspended');
+  await tapToStart(page);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+  assert.equal(await page.evaluate(() => !!document.getElementById('start')), false);
+  await page.close();
+});
+
+test('the title as the native build draws it; a click on PLAY and a touch start a run', async t => {
   const { page, ms } = await open('?ads=off');
   t.diagnostic(`interactive after ${ms} ms`);
   await until(page, 'the title', s => s.gui && s.gui.isPortadaShow && s.frame >= 60, 10000);
@@ -145,31 +218,36 @@ test('the title as the native build draws it; a click on PLAY and a touch start 
 
   await page.mouse.click(PLAY.x, PLAY.y);
   await until(page, 'the run waiting for its first touch', s => s.game.state === 'Waiting', 10000);
-  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
-                                   Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
   await page.touchscreen.tap(640, 520);
   await until(page, 'a run after the touch', s => s.game.running, 5000);
   await page.close();
 });
 
-test('a frame with the bot playing against the native frame; the score rises', async t => {
+test('a frame with the bot playing within twice the native frame, drawn only when a tick ran', async t => {
   const { page } = await open('?autoplay&seed=5&ads=off');
   await until(page, 'a run by the bot', s => s.game.running, 20000);
   await new Promise(r => setTimeout(r, 8000));
-  await page.evaluate(() => Module.ccall('ticles_frame_costs', 'string', [], []));
+  const costs = () => page.evaluate(() => JSON.parse(Module.ccall('ticles_frame_costs', 'string', [], [])));
+  const before = await costs();
   await new Promise(r => setTimeout(r, 8000));
-  const web = JSON.parse(await page.evaluate(() => Module.ccall('ticles_frame_costs', 'string', [], [])));
+  const web = await costs();
   await until(page, 'a point scored', s => s.game.score >= 1, 45000);
   shot('web-run.png', await canvasPng(page));
   await page.close();
   assert.ok(web.frames > 100, `frames measured: ${web.frames}`);
+  const pictures = web.pictures - before.pictures, ticks = web.ticks - before.ticks;
+  const frames = web.animationFrames - before.animationFrames;
+  t.diagnostic(`${pictures} pictures for ${ticks} ticks in ${frames} animation frames`);
+  assert.ok(pictures <= ticks + 1, `${pictures} pictures drawn for ${ticks} ticks`);
   const out = execFileSync(path.join(native, 'bench', 'web_frame_bench'), ['--benchmark_format=json'],
                            { env: { ...process.env, TICLES_DATA_DIR: native } });
   const runs = JSON.parse(out).benchmarks.filter(b => b.aggregate_name === 'median');
   assert.ok(runs.length === 1, 'the native frame was measured');
   const nativeMs = runs[0].real_time;  // milliseconds: the benchmark's unit
+  const ratio = web.mean / nativeMs;
   t.diagnostic(`web frame ${web.mean.toFixed(2)} ms (p95 ${web.p95.toFixed(2)}, ${web.frames} frames), ` +
-               `native ${nativeMs.toFixed(2)} ms: ${(web.mean / nativeMs).toFixed(2)}x`);
+               `native ${nativeMs.toFixed(2)} ms: ${ratio.toFixed(2)}x`);
+  assert.ok(ratio <= 2, `the page's frame is ${ratio.toFixed(2)}x the native one`);
 });
 
 test('the best score is kept across a reload', async () => {
@@ -185,6 +263,106 @@ test('the best score is kept across a reload', async () => {
   await page.close();
 });
 
-test('no console errors, failed requests or requests outside the page folder', () => {
+// Drops files on the page as a person would: `files` are [name, base64 bytes].
+async function drop(page, files) {
+  await page.evaluate(async list => {
+    const dt = new DataTransfer();
+    for (const [name, b64] of list) {
+      const bytes = Uint8Array.from(atob(b64), c => c.charCodeAt(0));
+      dt.items.add(new File([bytes], name));
+    }
+    window.ticlesDropMessage = null;
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, files);
+  await page.waitForFunction(() => window.ticlesDropMessage != null, { timeout: 10000 });
+  return page.evaluate(() => window.ticlesDropMessage);
+}
+
+test('dropped music joins the open song picker; the same file twice and a text file are refused on the page', async () => {
+  const { page } = await open('?ads=off');
+  const infos = [];
+  page.on('console', m => { if (m.type() === 'info') infos.push(m.text()); });
+  await until(page, 'the title', s => s.gui && s.gui.isPortadaShow && s.frame >= 30, 10000);
+  await page.mouse.click(SONGS.x, SONGS.y);
+  const open0 = await until(page, 'the song picker built', s => s.page.songRows > 0, 5000);
+  assert.equal(open0.page.songRows, open0.page.songs);
+  const song = fs.readFileSync(path.join(native, 'songs', 'comet-tail.ogg')).toString('base64');
+  assert.match(await drop(page, [['my song.ogg', song]]), /^Added to the songs: my song\.ogg$/);
+  const after = await until(page, 'a row for the dropped song', s => s.page.songRows === open0.page.songs + 1, 5000);
+  assert.equal(after.page.songs, open0.page.songs + 1);
+  assert.ok(infos.some(l => /^ticles info: added the song/.test(l)), 'the game\'s note came as console.info');
+  // The same file again: refused, and the first one's file stays where the song reads it.
+  assert.match(await drop(page, [['my song.ogg', song]]), /^Not added: .*already/);
+  assert.equal(await page.evaluate(() => FS.analyzePath('/dropped/my song.ogg').exists), true);
+  assert.equal(await page.evaluate(() => FS.readdir('/dropped').filter(n => n[0] !== '.').length), 1);
+  // Not music: a message on the page, not a console error (the console check below).
+  assert.match(await drop(page, [['notes.txt', Buffer.from('not a song').toString('base64')]]), /^Not added: /);
+  const end = await state(page);
+  assert.equal(end.page.songs, open0.page.songs + 1);
+  assert.equal(end.page.songRows, end.page.songs);
+  await page.close();
+});
+
+test('the Fullscreen setting shows the page\'s own fullscreen', async () => {
+  const { page } = await open('?ads=off');
+  await until(page, 'the title', s => s.gui && s.gui.isPortadaShow && s.frame >= 30, 10000);
+  assert.equal((await state(page)).page.fullscreen, false);
+  // puppeteer's evaluate counts as a gesture, as a click on the game's button would.
+  await page.evaluate(() => document.documentElement.requestFullscreen());
+  await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+  await page.mouse.click(SETTINGS.x, SETTINGS.y);
+  const s = await until(page, 'the settings', x => x.gui.isSettingsShow, 5000);
+  assert.equal(s.page.fullscreen, true);
+  assert.equal(s.page.fullscreenSetting, true);
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
+  assert.equal((await state(page)).page.fullscreen, false);
+  await page.close();
+});
+
+test('a seed out of range: the game\'s reason on the page', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: W, height: H });
+  watch(page, /--seed/);
+  await page.goto(base + '?seed=9999999999');
+  await page.waitForFunction(() => window.ticlesFault, { timeout: 20000 });
+  const shown = await page.evaluate(() => document.getElementById('status').textContent);
+  assert.equal(shown, '--seed "9999999999": expected a whole number from 0 to 4294967295');
+  await page.close();
+});
+
+// The native build's picture at a window size, against the page's at the same size.
+async function againstNative(t, web, size, args) {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'ticles-shot-'));
+  try {
+    const ref = nativeShot(path.join(tmp, 'ref.png'), ['--window', size, ...args]);
+    const d = await difference(web, ref);
+    t.diagnostic(`${size} against native: mean ${d.mean.toFixed(2)}/255, ${(d.off * 100).toFixed(1)}% cells off`);
+    assert.ok(d.mean < 6 && d.off < 0.05, `the web picture at ${size} differs from the native one: ${JSON.stringify(d)}`);
+  } finally {
+    fs.rmSync(tmp, { recursive: true, force: true });
+  }
+}
+
+test('the frame follows the window: portrait phones, a resize, and full HD at its own pixels', async t => {
+  for (const [w, h] of [[720, 1280], [390, 844], [1920, 1080]]) {
+    const { page } = await open('?ads=off', { width: w, height: h });
+    const s = await until(page, `the title at ${w}x${h}`, x => x.gui && x.gui.isPortadaShow && x.frame >= 60, 10000);
+    assert.deepEqual([s.page.width, s.page.height], [w, h]);
+    const png = await canvasPng(page);
+    shot(`web-${w}x${h}.png`, png);
+    shot(`web-${w}x${h}-page.png`, await page.screenshot());
+    if (w === 720) await againstNative(t, png, '720x1280', ['--ads', 'off', '--frames', '61']);
+    await page.close();
+  }
+  // A window turned from landscape to portrait: the game's frame turns with it.
+  const { page } = await open('?ads=off');
+  await until(page, 'the title', x => x.gui && x.gui.isPortadaShow, 10000);
+  await page.setViewport({ width: 720, height: 1280, hasTouch: true });
+  await until(page, 'the frame after the turn', x => x.page.width === 720 && x.page.height === 1280, 5000);
+  await page.close();
+});
+
+test('no console errors, warnings of notes, failed requests or requests outside the page folder', () => {
   assert.deepEqual(problems, []);
 });

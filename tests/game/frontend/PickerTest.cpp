@@ -97,6 +97,25 @@ TEST_F(PickerTest, AFlingFromADragGlidesThenSnapsOntoARowWithATickPerRow) {
     EXPECT_EQ(Offset(list), rest);
 }
 
+TEST_F(PickerTest, ASongAddedWhileTheGameRunsGetsARowTheListCanReach) {
+    Open("btn-go-songs");
+    VerticalSongSlider& list = Songs();
+    SongsManager& songs = *SongsManager::instance();
+    const int before = list.rowCount();
+    SongDTO added = songs.songs[0];
+    added.name = added.title = "dropped";
+    added.unlocked = true;
+    songs.songs.push_back(added);  // as a song dropped on the page joins
+    Frames(1);
+    ASSERT_EQ(list.rowCount(), before + 1);
+    EXPECT_EQ(list.gameObject().transform().GetChild(before)->gameObject().GetComponent<SongSlider>()->title_text->text,
+              "dropped");
+    // The last row is reachable: the content grew with it.
+    list.Step(before);
+    Settle(list);
+    EXPECT_EQ(list.GetSelected(), before);
+}
+
 TEST_F(PickerTest, SlowListSnapsToTheNearestRowAndTheEarlierOneOnATie) {
     Open("btn-go-songs");
     VerticalSongSlider& list = Songs();
