@@ -83,9 +83,8 @@ std::unique_ptr<RenderBackend> RenderBackend::OpenWindow(const RendererSettings&
     b->raster_ = std::make_unique<SoftwareRaster>();
     b->name_ = b->description_ = "software";
     return b;
-#else
-    const RenderMode mode = s.mode;
 #endif
+    const RenderMode mode = s.mode;
     if (mode != RenderMode::Software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);

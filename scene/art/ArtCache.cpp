@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -266,9 +267,10 @@ fs::path ArtCache::Folder() {
 }
 
 fs::path ArtCache::FileFor(const fs::path& folder, float ppu) {
+    // snprintf, not to_chars: the web build's library has no float to_chars.
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, ppu);
-    return folder / ("art-" + std::string(text, ec == std::errc() ? end : text) + ".bin");
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(ppu));
+    return folder / ("art-" + std::string(text) + ".bin");
 }
 
 void ArtCache::Open(float ppu) {
