@@ -1,5 +1,5 @@
 // The native counterpart of a frame of the web page: the bot playing a run, and the frame drawn
-// by the software rasteriser at 1280x720 as the page draws it. The browser test (tests/web) runs
+// by the software rasteriser at 1280x720 on one thread, as the page draws it. The browser test (tests/web) runs
 // this beside the page and reports the ratio of the two.
 
 #include <benchmark/benchmark.h>
@@ -25,6 +25,8 @@ void BM_DrawnGameFrame(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
+    // The page has no threads: its counterpart draws on one too.
+    renderer->SetRasterLanes(1);
     for (auto _ : state) {
         run.host().RunFrame();
         renderer->DrawScene(run.host().scene());

@@ -36,6 +36,10 @@ public:
     Image Read() const;
     // The software frame itself, without a copy (null when a GPU renderer draws).
     const Image* Frame() const { return raster_ ? &raster_->frame() : nullptr; }
+    // How many threads our rasteriser draws on (0: one per core); nothing for a GPU renderer.
+    void SetRasterLanes(int lanes) {
+        if (raster_) raster_->SetLanes(lanes);
+    }
 
     bool window() const { return window_ != nullptr; }
     bool vsync() const { return vsync_; }

@@ -124,6 +124,9 @@ std::string Renderer::description() const {
 const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
+void Renderer::SetRasterLanes(int lanes) {
+    if (impl_->backend) impl_->backend->SetRasterLanes(lanes);
+}
 const DrawList& Renderer::drawList() const {
     return impl_->list;
 }

@@ -75,6 +75,8 @@ public:
     const RenderStats& stats() const;
     // What the last drawn frame drew (benchmarks replay it through other back ends).
     const DrawList& drawList() const;
+    // How many threads the software frame is drawn on (0: one per core, the default).
+    void SetRasterLanes(int lanes);
     TextCache& text();
 
     void ToggleFullscreen();
