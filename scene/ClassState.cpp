@@ -12,6 +12,7 @@
 #include "game/frontend/InputControl.h"
 #include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
+#include "game/frontend/TutorialHints.h"
 #include "game/hero/EffectManager.h"
 #include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
@@ -37,6 +38,7 @@ struct ClassState {
          settings = false, mouseOnSound = false, sharing = false, flagHint = true;
     platform::Event<> onWatchReplay;
     bool windowApplied = false;
+    bool hintsBot = false;
     // BlockChunk, GoalLine, Hero
     platform::Vec2 chunkSize;
     int tOrigin = -1, tFirstTime = 1, count = 0, level = 0, brushMin = 1, brushMax = 1;
@@ -85,6 +87,7 @@ void Each(ClassState& s, F&& f) {
     f(s.flagHint, G::flagHint);
     f(s.onWatchReplay, G::onWatchReplay);
     f(s.windowApplied, game::InputControl::windowApplied);
+    f(s.hintsBot, game::TutorialHints::botPlays);
     f(s.chunkSize, B::SIZE);
     f(s.tOrigin, B::T_ORIGIN);
     f(s.tFirstTime, B::T_FIRST_TIME);
