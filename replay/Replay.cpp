@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "platform/audio/AudioLibrary.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 
@@ -80,9 +81,6 @@ std::string LoadReplayHeader(const fs::path& file, Replay& out) {
 
 bool SaveReplay(const fs::path& file, const Replay& replay, std::string* whyOut) {
     const std::string text = replay.ToText();
-    fs::path dir = file.parent_path();
-    std::error_code ec;
-    if (!dir.empty()) fs::create_directories(dir, ec);
     auto fail = [&file, whyOut](const std::string& why) {
         if (whyOut)
             *whyOut = why;
@@ -95,27 +93,8 @@ bool SaveReplay(const fs::path& file, const Replay& replay, std::string* whyOut)
     struct stat st {};
     if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return fail("it exists and is not a regular file");
-    std::string tmp =
-        (dir.empty() ? fs::path(".") : dir).string() + "/." + file.filename().string() + ".tmp-XXXXXX";
-    // Exclusive creation: a link planted under the temporary name is never followed.
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return fail(std::strerror(errno));
     std::string why;
-    for (size_t done = 0; done < text.size() && why.empty();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            why = n == 0 ? "nothing written" : std::strerror(errno);
-        else
-            done += static_cast<size_t>(n);
-    }
-    if (why.empty() && (::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)) why = std::strerror(errno);
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (why.empty() && ::rename(tmp.c_str(), file.c_str()) != 0) why = std::strerror(errno);
-    if (!why.empty()) {
-        ::unlink(tmp.c_str());
-        return fail(why);
-    }
+    if (!platform::WriteFileAtomically(file, text, true, why)) return fail(why);
     return true;
 }
 

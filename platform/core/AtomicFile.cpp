@@ -28,7 +28,7 @@ bool WriteFileAtomically(const fs::path& file, std::string_view bytes, bool dura
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
-            why = std::strerror(errno);
+            why = n == 0 ? "nothing written" : std::strerror(errno);
         else
             done += static_cast<size_t>(n);
     }
