@@ -128,18 +128,20 @@ EMSCRIPTEN_KEEPALIVE const char* ticles_state() {
     return app::page.state.c_str();
 }
 
-// What the pictures drawn since the last call cost, in milliseconds: {"frames", "mean", "p95"}.
+// What the pictures drawn since the last call cost, in milliseconds: {"frames", "mean", "median",
+// "p95"}.
 EMSCRIPTEN_KEEPALIVE const char* ticles_frame_costs() {
     std::vector<double>& c = app::page.costs;
     // pictures and ticks: totals since the start, so that a caller can tell pictures per tick.
     long long ticks = app::page.host ? app::page.host->time().frameCount : 0;
-    nlohmann::json j = {{"frames", c.size()}, {"mean", 0.0},         {"p95", 0.0},
+    nlohmann::json j = {{"frames", c.size()}, {"mean", 0.0}, {"median", 0.0}, {"p95", 0.0},
                         {"pictures", app::page.drawn}, {"animationFrames", app::page.frames}, {"ticks", ticks}};
     if (!c.empty()) {
         double sum = 0;
         for (double v : c) sum += v;
         std::sort(c.begin(), c.end());
         j["mean"] = sum / static_cast<double>(c.size());
+        j["median"] = c[c.size() / 2];
         j["p95"] = c[c.size() * 95 / 100];
     }
     c.clear();
