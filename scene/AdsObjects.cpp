@@ -4,6 +4,7 @@
 #include "game/ads/AdsDataSO.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/GDPR.h"
+#include "game/flow/GameManager.h"
 #include "game/frontend/GuiManager.h"
 #include "game/frontend/SkinsManager.h"
 #include "game/frontend/SongsManager.h"
@@ -99,6 +100,12 @@ platform::GameObject& BuildAdsManager(platform::Scene& s) {
     auto& adapter = o.AddComponent<game::AdmobAdsManager>();
     o.AddComponent<game::GDPR>();
     manager.admobAds.Reset(&adapter);
+    manager.idleCounts = [] {
+        const game::GameManager* gm = game::GameManager::instance();
+        if (!gm) return true;
+        const std::string& state = gm->state();
+        return state != "Live" && state != "Ending" && state != "Offer";
+    };
     // Only the first copy is kept; later copies remove themselves and need no configuration.
     if (!game::AdsManager::Instance()) {
         auto data = std::make_shared<game::AdsDataSO>();

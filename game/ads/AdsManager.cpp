@@ -57,8 +57,10 @@ void AdsManager::IdleStep() {
     }
     wasShowing_ = showing;
     bool input = AnyInput(lastHeldAt_);
-    if (FullScreenBusy()) {
-        idle_ = 0;  // the player is looking at the ad, not idling in the game
+    if (FullScreenBusy() || (idleCounts && !idleCounts())) {
+        // The player is looking at the ad, or at the run: a run without a touch for 25 s is
+        // played, not idle, and an ad as it ends would land under the game-over screen's buttons.
+        idle_ = 0;
         return;
     }
     idle_ += platform::Time::deltaTime();  // game time: stands still while paused

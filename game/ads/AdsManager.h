@@ -9,6 +9,7 @@
 // set (otherwise its continuation runs at once); a rewarded ad is never held back, the player
 // asked for it.
 
+#include <functional>
 #include <memory>
 
 #include "game/ads/AdmobAdsManager.h"
@@ -29,6 +30,9 @@ public:
     platform::Ref<AdmobAdsManager> admobAds;
     bool CanShowInter = true;
     bool CanShowReward = true;
+    // False while the player is in a run (or its continue offer): the idle clock stands at 0
+    // there, so that the game-over screen starts it afresh. Unset: it always counts.
+    std::function<bool()> idleCounts;
 
     static AdsManager* instance() { return Instance(); }
 

@@ -131,6 +131,25 @@ TEST(AdsPlayer, EveryKindOfInputResetsTheIdleClock) {
     }
 }
 
+// A run played without a touch after its first (balls rolling along a floor) is not idling:
+// no interstitial over the run, its offer or the first moments of the game-over screen. The
+// idle clock starts again at the game over, and the idle ad still comes 25 s later.
+TEST(AdsPlayer, ARunIsNotIdleTime) {
+    AdsFixture f;
+    f.CloseAppOpen();
+    f.Click("btnPortadaPlay");
+    f.Frames(30);
+    f.Touch();
+    ASSERT_TRUE(f.Until([&] { return f.gm().state() == "Over" || f.Count("interstitial:opened") > 0; }, 120 * 60));
+    EXPECT_EQ(f.Count("interstitial:opened"), 0);
+    EXPECT_EQ(f.gm().state(), "Over");
+    EXPECT_LT(f.ads().idleTime(), 0.1f);
+    f.Frames(20 * 60);
+    EXPECT_EQ(f.Count("interstitial:opened"), 0) << "the game-over screen had 20 s to itself";
+    f.Frames(6 * 60);
+    EXPECT_EQ(f.Count("interstitial:opened"), 1) << "idle on the game-over screen";
+}
+
 // PLAY pressed before the app-open ad has loaded: the ad is held, never shown over the run.
 TEST(AdsPlayer, TheAppOpenAdNeverShowsOverARun) {
     {
