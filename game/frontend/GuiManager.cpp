@@ -104,6 +104,7 @@ void GuiManager::Awake() {
     txtScore.Reset(On<platform::Text>("txtScore"));
     gameoverHeroIcon.Reset(On<platform::UiImage>("gameover-hero"));
     hudHint.Reset(platform::FindObject("hud-hint"));
+    hudHintLabel.Reset(On<platform::Text>("hud-hint-label"));
 }
 
 void GuiManager::Start() {
@@ -137,6 +138,16 @@ void GuiManager::Start() {
 void GuiManager::Update() {
     if (!hudHint) return;
     GameManager* gm = GameManager::instance();
+    if (gm) {
+        // A continue stands the run still until a touch: say so, as at the run's start. (A
+        // retry reloads the scene, and with it the hint's first words.)
+        const std::string& state = gm->state();
+        if (state == "Waiting" && (lastState_ == "Offer" || lastState_ == "Over")) {
+            flagHint = true;
+            if (hudHintLabel) hudHintLabel->text = "tap to go on: your ball has a shield";
+        }
+        lastState_ = state;
+    }
     if (gm && gm->flagReady) flagHint = false;
     bool show = flagHint && gm && gm->flagEnabled && !gm->flagReady;
     if (hudHint->activeSelf() != show) hudHint->SetActive(show);

@@ -84,6 +84,7 @@ public:
     platform::Ref<platform::Text> txtScore;                 // "txtScore"
     platform::Ref<platform::UiImage> gameoverHeroIcon;      // "gameover-hero"
     platform::Ref<platform::GameObject> hudHint;            // "hud-hint" (optional)
+    platform::Ref<platform::Text> hudHintLabel;             // "hud-hint-label" (optional)
     platform::Ref<platform::Text> txtContinueNoAd;          // "txt-continue-noad" (optional)
 
     // The banner's strip along the bottom, in reference pixels (width, height; 0: none). It is
@@ -164,6 +165,8 @@ private:
     void ShowRewardedAd(std::function<void()> onReward);
     void RetryContinuation();
     void ContinueContinuation();
+
+    std::string lastState_;  // the game manager's state in the last frame
 };
 
 }  // namespace game

@@ -73,6 +73,11 @@ TEST(AdsPlayer, KeysAndPadButtonsUnderAFullScreenAdReachOnlyTheAd) {
     EXPECT_EQ(f.Count("rewarded:continuation"), 1);
     EXPECT_EQ(f.Count("rewarded:requested"), 2) << "the next rewarded ad is loaded";
     EXPECT_EQ(f.gm().state(), "Waiting") << "the continue was paid and the run resumes";
+    platform::GameObject* hint = platform::FindObject("hud-hint");
+    ASSERT_NE(hint, nullptr) << "the resumed run says it waits for a touch";
+    auto* words = hint->GetComponentInChildren<platform::Text>(true);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->text, "tap to go on: your ball has a shield");
 
     // The pad's B closes an interstitial once it may close, not before.
     f.Touch();
@@ -140,7 +145,8 @@ TEST(AdsPlayer, ARunIsNotIdleTime) {
     f.Click("btnPortadaPlay");
     f.Frames(30);
     f.Touch();
-    ASSERT_TRUE(f.Until([&] { return f.gm().state() == "Over" || f.Count("interstitial:opened") > 0; }, 120 * 60));
+    ASSERT_TRUE(
+        f.Until([&] { return f.gm().state() == "Over" || f.Count("interstitial:opened") > 0; }, 120 * 60));
     EXPECT_EQ(f.Count("interstitial:opened"), 0);
     EXPECT_EQ(f.gm().state(), "Over");
     EXPECT_LT(f.ads().idleTime(), 0.1f);
