@@ -226,6 +226,7 @@ int Serve(const ServeOptions& o) {
     httplib::Server http;
     http.new_task_queue = [n = o.threads] { return new httplib::ThreadPool(n); };
     http.set_payload_max_length(replay::kMaxReplayBytes);
+    http.set_tcp_nodelay(true);  // an answer is one small write: never held back for an ACK
     http.Get("/v1/daily", Guarded([&](const httplib::Request&, httplib::Response& res) { s.Daily(res); }));
     http.Post("/v1/runs",
               Guarded([&](const httplib::Request& req, httplib::Response& res) { s.Submit(req, res); }));
