@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -143,15 +144,16 @@ protected:
         std::vector<std::string> args = {
             (kBuild / "ticles-server").string(), "verify", "--db", db_, "--poll-ms", "20"};
         args.insert(args.end(), extra.begin(), extra.end());
-        pids_.push_back(Spawn(args, logs_ / ("worker-" + std::to_string(pids_.size()) + ".log")));
+        pids_.push_back(Spawn(args, logs_ / ("worker-" + std::to_string(++workers_) + ".log")));
         return pids_.back();
     }
     // Runs a worker until nothing is pending.
     void Drain(std::vector<std::string> extra = {}) {
         extra.push_back("--drain");
         int status = 0;
-        waitpid(StartWorker(extra), &status, 0);
-        pids_.pop_back();
+        const pid_t worker = StartWorker(extra);
+        waitpid(worker, &status, 0);
+        Forget(worker);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
@@ -170,6 +172,12 @@ protected:
         EXPECT_TRUE(r && r->status == want) << path << ": " << (r ? r->body : "no answer");
         return r ? json::parse(r->body, nullptr, false) : json();
     }
+    // A process that has ended is no longer TearDown's to stop.
+    void Forget(pid_t pid) { pids_.erase(std::remove(pids_.begin(), pids_.end(), pid), pids_.end()); }
+    void Reap(pid_t pid) {
+        waitpid(pid, nullptr, 0);
+        Forget(pid);
+    }
     long long Count(const std::string& sql) {
         pqxx::connection c(db_);
         return pqxx::nontransaction(c).exec(sql)[0][0].as<long long>();
@@ -178,6 +186,7 @@ protected:
     std::string admin_, name_, db_;
     fs::path logs_;
     std::vector<pid_t> pids_;
+    int workers_ = 0;
     int port_ = 0;
     std::unique_ptr<httplib::Client> http_;
 };
@@ -327,8 +336,7 @@ TEST_F(Server, AKilledWorkerLeavesItsRunToAnother) {
     for (int i = 0; i < 2000 && Count("SELECT count(*) FROM run_attempts") == 0; ++i)
         std::this_thread::sleep_for(2ms);
     kill(worker, SIGKILL);
-    waitpid(worker, nullptr, 0);
-    pids_.clear();
+    Reap(worker);
     ASSERT_EQ(Count("SELECT count(*) FROM run_attempts"), 1);
     EXPECT_EQ(Get("/v1/runs/" + std::to_string(id))["status"], "pending");
 
@@ -346,7 +354,8 @@ TEST_F(Server, TwoWorkersNeverVerifyOneRunTwice) {
     int sa = 0, sb = 0;
     waitpid(a, &sa, 0);
     waitpid(b, &sb, 0);
-    pids_.clear();
+    Forget(a);
+    Forget(b);
     EXPECT_TRUE(WIFEXITED(sa) && WIFEXITED(sb));
     EXPECT_EQ(Count("SELECT count(*) FROM runs WHERE status = 'accepted'"), kRuns);
     EXPECT_EQ(Count("SELECT count(*) FROM run_attempts"), kRuns);
