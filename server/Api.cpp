@@ -41,6 +41,30 @@ std::string ClientAddress(const httplib::Request& req, bool behindProxy) {
     return last.empty() ? req.remote_addr : last;
 }
 
+// How deep arrays and objects nest in JSON text, strings skipped: the parser's tree is walked
+// recursively afterwards, so a body of a million brackets must be turned away before it.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+constexpr int kMaxBodyDepth = 32;  // a replay nests six deep at most
+
 // The run's id from the path; nothing for a number out of range.
 std::optional<long long> RunId(const httplib::Request& req) {
     try {
@@ -69,6 +93,8 @@ struct Service {
     void Submit(const httplib::Request& req, httplib::Response& res) {
         if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0)
             return Error(res, 400, "the body must be application/json");
+        if (NestingDepth(req.body) > kMaxBodyDepth)
+            return Error(res, 400, "the body nests deeper than a run does");
         json body = json::parse(req.body, nullptr, false);
         if (!body.is_object()) return Error(res, 400, "the body is not a JSON object");
         auto text = [&](const char* key) {
@@ -226,7 +252,8 @@ int Serve(const ServeOptions& o) {
     httplib::Server http;
     http.new_task_queue = [n = o.threads] { return new httplib::ThreadPool(n); };
     http.set_payload_max_length(replay::kMaxReplayBytes);
-    http.set_tcp_nodelay(true);  // an answer is one small write: never held back for an ACK
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(100);  // an answer is one small write: never held back for an ACK
     http.Get("/v1/daily", Guarded([&](const httplib::Request&, httplib::Response& res) { s.Daily(res); }));
     http.Post("/v1/runs",
               Guarded([&](const httplib::Request& req, httplib::Response& res) { s.Submit(req, res); }));

@@ -260,7 +260,18 @@ TEST_F(Server, RefusalsSayWhy) {
     std::vector<long long> ids;
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
         ids.push_back(SubmitId(cases[i].replay, i, cases[i].day));
+    // A run whose replays brought three workers down is set aside, not played a fourth time.
+    const long long poisoned = SubmitId(run, 50);
+    {
+        pqxx::connection c(db_);
+        pqxx::nontransaction(c).exec_params(
+            "INSERT INTO run_attempts (run_id, worker) SELECT $1, 'gone' FROM generate_series(1, 3)",
+            poisoned);
+    }
     Drain({"--max-ticks", "1000"});
+    json p = Get("/v1/runs/" + std::to_string(poisoned));
+    EXPECT_EQ(p["status"], "refused");
+    EXPECT_EQ(p["reason"], "malformed: it stopped 3 verifiers before they finished");
     for (size_t i = 0; i < ids.size(); ++i) {
         json r = Get("/v1/runs/" + std::to_string(ids[i]));
         EXPECT_EQ(r["status"], "refused") << cases[i].reason;
@@ -291,6 +302,7 @@ TEST_F(Server, BadRequestsAreRefusedWithOneLine) {
          "application/json", 400},
         {body({{"name", nullptr}}), "application/json", 400},
         {body({{"replay", "{}"}}), "application/json", 400},
+        {std::string(100000, '[') + std::string(100000, ']'), "application/json", 400},
         {std::string(17u << 20, ' '), "application/json", 413},
     };
     for (const Case& c : cases) {
