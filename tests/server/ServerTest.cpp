@@ -375,3 +375,19 @@ TEST_F(Server, TwoWorkersNeverVerifyOneRunTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerProgram, RefusesToRunAsRoot) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can see it refuse";
+    const std::string cmd = (kBuild / "ticles-server").string() + " verify --db 'host=/nonexistent' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char line[256] = "";
+    ASSERT_TRUE(std::fgets(line, sizeof line, p));
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_STREQ(line, "ticles-server: refusing to run as root; run it as an unprivileged user\n");
+}
+
+}  // namespace
