@@ -268,6 +268,9 @@ bool ReplaySession::Finish(platform::Host& host) {
     // comes back first.
     daily_.reset();
     watch_.reset();
+#ifndef __EMSCRIPTEN__
+    if (dailyMenu_) dailyMenu_->Finish();
+#endif
     export_.reset();
     if (recorder_) recorder_->Finish(host);
     return !recorder_ || recorder_->recordWritten();

@@ -24,6 +24,8 @@ constexpr int kTicksPerSecond = 60;
 constexpr long long kPlayClickTick = 5;
 // A display frame that took longer than this (a hitch) does not rush the game.
 constexpr double kMaxFrameSeconds = 0.1;
+// A headless run that has not ended by then never will by itself.
+constexpr long long kMaxHeadlessTicks = 60LL * 60 * 30;
 
 // Hands the window's input to the daily game's tick, where the recorder writes it down.
 class Feed final : public platform::Service {
@@ -66,6 +68,8 @@ std::unique_ptr<DailyGame> DailyGame::Open(platform::Host& live, const DailyPick
     replay::ApplyPrefs(host.prefs(), h);
     g->input_ = &host.AddService<platform::ScriptedInput>();
     g->input_->ClickAt(kPlayClickTick, "btnPortadaPlay");
+    // Without a window nobody plays: the run starts by itself and ends where its ball falls.
+    if (!g->window_) g->input_->PressAt(kPlayClickTick + kTicksPerSecond);
     scene::Setup setup;
     setup.headless = true;  // drawn by the player's window, not one of its own
     setup.width = h.width;
@@ -153,6 +157,7 @@ void DailyGame::Frame(double now) {
         owed_ = std::min(owed_ - due, 4.0);
     }
     for (int i = 0; i < due && !over(); ++i) Tick();
+    if (!window_ && !over() && host_->time().frameCount >= kMaxHeadlessTicks) abandoned_ = true;
     if (auto* renderer = live_.GetService<platform::Renderer>()) renderer->Render(*host_);
 }
 

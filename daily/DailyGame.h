@@ -7,8 +7,8 @@
 // first tick to its run's game over: that replay is what the board verifies.
 //
 // While it lives the player's game does not tick (its class-wide values are taken aside and
-// handed back when this one goes). Without a window (tests) every Frame is one tick, its input
-// scripted.
+// handed back when this one goes). Without a window every Frame is one tick and nobody plays:
+// the run starts by itself and ends where its ball falls (tests script more input).
 
 #include <memory>
 #include <optional>

@@ -81,6 +81,12 @@ DailyMenu::~DailyMenu() {
     http_.reset();
 }
 
+void DailyMenu::Finish() {
+    constexpr double kFinishWait = 3;
+    http_->WaitIdle(kFinishWait);
+    http_->Deliver();
+}
+
 std::optional<platform::net::Url> DailyMenu::server() const {
     if (!host_) return std::nullopt;
     std::string text = host_->prefs().GetString(kServerKey);

@@ -64,6 +64,9 @@ public:
     // The daily run reached its game over (`run`: its replay) or was left.
     void RunOver(const DailyPick& pick, const replay::Replay& run);
     void RunLeft();
+    // The game stops: answers on their way (a submission) are waited for a moment; what is not
+    // sent by then stays in the queue for the next start.
+    void Finish();
 
     // Pressed by the screens' buttons (and by tests).
     void OnButton(const std::string& id);
