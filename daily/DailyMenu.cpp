@@ -83,6 +83,7 @@ DailyMenu::~DailyMenu() {
 
 void DailyMenu::Finish() {
     constexpr double kFinishWait = 3;
+    if (sender_->inFlight() == 0) return;
     http_->WaitIdle(kFinishWait);
     http_->Deliver();
 }
