@@ -221,9 +221,17 @@ void ReplaySession::DailyRequests(platform::Host& host) {
 #endif
 }
 
-void ReplaySession::DailyFrame(double now) {
+void ReplaySession::DailyFrame(platform::Host& host, double now) {
 #ifndef __EMSCRIPTEN__
     daily_->Frame(now);
+    if (daily_->restarting()) {
+        const daily::DailyPick pick = daily_->pick();
+        daily_.reset();
+        std::string why;
+        daily_ = daily::DailyGame::Open(host, pick, why);
+        if (!daily_) dailyMenu_->RunLeft();
+        return;
+    }
     if (daily_->over()) {
         const daily::DailyPick pick = daily_->pick();
         const replay::Replay run = *daily_->result();
@@ -234,12 +242,13 @@ void ReplaySession::DailyFrame(double now) {
         dailyMenu_->RunLeft();
     }
 #else
+    (void)host;
     (void)now;
 #endif
 }
 
 void ReplaySession::TakenFrame(platform::Host& host, double now) {
-    if (daily_) return DailyFrame(now);
+    if (daily_) return DailyFrame(host, now);
     if (watch_) {
         watch_->Frame(now);
         if (watch_->done()) watch_.reset();  // back where the player was: the game ticks again

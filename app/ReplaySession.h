@@ -94,7 +94,7 @@ private:
     void StartWatch(platform::Host& host, const replay::Replay& run);
     void StartExport(const std::filesystem::path& file);
     void DailyRequests(platform::Host& host);
-    void DailyFrame(double now);
+    void DailyFrame(platform::Host& host, double now);
 
     const Options& o_;
     std::optional<replay::Replay> replay_;

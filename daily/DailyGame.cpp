@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/flow/GameManager.h"
 #include "game/frontend/SongsManager.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Host.h"
@@ -27,14 +28,19 @@ constexpr double kMaxFrameSeconds = 0.1;
 // A headless run that has not ended by then never will by itself.
 constexpr long long kMaxHeadlessTicks = 60LL * 60 * 30;
 
-// Hands the window's input to the daily game's tick, where the recorder writes it down.
+// Hands the window's input to the daily game's tick, where the recorder writes it down, and
+// counts the scene loads (PLAY is one; another begins a second run).
 class Feed final : public platform::Service {
 public:
-    explicit Feed(std::function<void(platform::Host&)> f) : f_(std::move(f)) {}
-    void FrameBegin(platform::Host& host) override { f_(host); }
+    Feed(std::function<void(platform::Host&)> f, int& unloads) : f_(std::move(f)), unloads_(unloads) {}
+    void FrameBegin(platform::Host& host) override {
+        if (f_) f_(host);
+    }
+    void SceneUnloading(platform::Host&) override { ++unloads_; }
 
 private:
     std::function<void(platform::Host&)> f_;
+    int& unloads_;
 };
 }  // namespace
 
@@ -76,8 +82,9 @@ std::unique_ptr<DailyGame> DailyGame::Open(platform::Host& live, const DailyPick
     setup.height = h.height;
     DailyGame* self = g.get();
     setup.addInput = [self](platform::Host& own) {
+        std::function<void(platform::Host&)> feed;
         if (self->window_)
-            own.AddService<Feed>([self](platform::Host& hh) {
+            feed = [self](platform::Host& hh) {
                 platform::PointerState& p = hh.pointer();
                 platform::PointerState& w = self->fromWindow_;
                 p.pressed = w.pressed;
@@ -94,7 +101,8 @@ std::unique_ptr<DailyGame> DailyGame::Open(platform::Host& live, const DailyPick
                 w.keysDown.clear();
                 w.keysUp.clear();
                 w.padDown.clear();
-            });
+            };
+        own.AddService<Feed>(std::move(feed), self->unloads_);
         self->recorder_ =
             &own.AddService<replay::ReplayRecorder>(self->header_, std::filesystem::path(), std::nullopt);
     };
@@ -124,6 +132,10 @@ void DailyGame::Tick() {
     if (over()) return;
     host_->RunTick();
     if (recorder_ && recorder_->lastRun()) result_ = recorder_->lastRun();
+    // The pause screen's START OVER loads the scene again: the replay would hold two runs.
+    const game::GameManager* gm = game::GameManager::instance();
+    if (liveAt_ < 0 && gm && gm->state() == "Live") liveAt_ = unloads_;
+    if (!over() && liveAt_ >= 0 && unloads_ > liveAt_) restart_ = true;
 }
 
 void DailyGame::ReadWindow() {
@@ -149,14 +161,14 @@ void DailyGame::Frame(double now) {
     double dt = last_ < 0 ? 0 : std::clamp(now - last_, 0.0, kMaxFrameSeconds);
     last_ = now;
     if (window_) ReadWindow();
-    if (abandoned_ || over()) return;
+    if (abandoned_ || restart_ || over()) return;
     int due = 1;
     if (window_) {
         owed_ += dt * kTicksPerSecond;
         due = std::min(static_cast<int>(owed_), 4);
         owed_ = std::min(owed_ - due, 4.0);
     }
-    for (int i = 0; i < due && !over(); ++i) Tick();
+    for (int i = 0; i < due && !over() && !restart_; ++i) Tick();
     if (!window_ && !over() && host_->time().frameCount >= kMaxHeadlessTicks) abandoned_ = true;
     if (auto* renderer = live_.GetService<platform::Renderer>()) renderer->Render(*host_);
 }

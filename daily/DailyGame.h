@@ -52,6 +52,9 @@ public:
     const std::optional<replay::Replay>& result() const { return result_; }
     // The player left before the end (Backspace, or the window closed).
     bool abandoned() const { return abandoned_; }
+    // The player started over from the pause screen: the attempt ends, and a new one (a new
+    // game, a new replay) takes its place.
+    bool restarting() const { return restart_; }
 
     const DailyPick& pick() const { return pick_; }
     platform::Host& host() { return *host_; }
@@ -71,6 +74,9 @@ private:
     std::optional<replay::Replay> result_;
     bool window_ = false;
     bool abandoned_ = false;
+    bool restart_ = false;
+    int unloads_ = 0;                    // scene loads of the daily game since its first
+    int liveAt_ = -1;                    // the count when its run began
     platform::PointerState fromWindow_;  // the window's input not yet given to a tick
     double last_ = -1;
     double owed_ = 0;

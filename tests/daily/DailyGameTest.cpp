@@ -111,6 +111,51 @@ TEST_F(DailyGameTest, ThePlayersGameAndFileStayAsTheyWere) {
     EXPECT_EQ(game::GameManager::instance()->state(), "Over");
 }
 
+// START OVER on the pause screen loads the daily game's scene again: that attempt ends there
+// (its replay would hold two runs) and the player gets a new one.
+TEST_F(DailyGameTest, StartingOverEndsTheAttempt) {
+    platform::Host live;
+    scene::Setup setup;
+    scene::Install(live, setup);
+    live.scene().LoadScene(scene::kGameSceneIndex);
+    std::string why;
+    auto game = daily::DailyGame::Open(live, Pick(), why);
+    ASSERT_TRUE(game) << why;
+    game->input().ClickAt(150, "btnHudPause");
+    game->input().ClickAt(160, "btnPauseReplay");
+    for (int t = 0; t < 400 && !game->restarting(); ++t) game->Frame(t / 60.0);
+    EXPECT_TRUE(game->restarting());
+    EXPECT_FALSE(game->over());
+}
+
+// Without the server the day is picked here, and said so; a submitted run waits on disk with
+// today's pick in it.
+TEST_F(DailyGameTest, WithoutTheServerTheDayIsPickedHereAndTheRunWaits) {
+    const fs::path prefs = dir_ / "offline" / "prefs.json";
+    fs::create_directories(prefs.parent_path());
+    testing_support::Write(prefs, nlohmann::json{{"daily_name", "Zoë"}}.dump());
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testing_support::DailyStandIn().port);
+    std::string err;
+    ASSERT_EQ(testing_support::RunArgs(
+                  {"--headless", "--ads", "off", "--prefs", prefs.string(), "--server", closed, "--frames",
+                   "3000", "--click", "btn-portada-daily@30", "--click", "btn-daily-submit@1500"},
+                  &err),
+              0);
+    EXPECT_NE(err.find("the daily server cannot be reached (cannot connect to " + closed), std::string::npos)
+        << err;
+    daily::SubmitQueue queue(dir_ / "offline" / "daily-queue");
+    ASSERT_EQ(queue.Pending().size(), 1u);
+    std::string body;
+    ASSERT_TRUE(queue.Read(queue.Pending()[0], body));
+    nlohmann::json sent = nlohmann::json::parse(body);
+    std::vector<std::string> songs;
+    for (const game::SongDTO& s : scene::LoadSongSet(scene::DataDir() / "songs")) songs.push_back(s.name);
+    const daily::DailyPick today = daily::PickFor(daily::Today(), songs);
+    EXPECT_EQ(sent["day"], today.day);
+    EXPECT_EQ(sent["replay"]["seed"], today.seed);
+    EXPECT_EQ(sent["replay"]["song"]["name"], today.song);
+}
+
 // The game itself, headless, against the stand-in: DAILY asks the server for the day, the run
 // plays (no input: the ball falls to its game over), SUBMIT sends it under the stored name,
 // and WATCH on the board's row downloads it and plays it.
