@@ -11,9 +11,12 @@
 #include "daily/DailyGame.h"
 #include "daily/DailyMenu.h"
 #include "game/flow/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Text.h"
 #include "replay/ReplayGame.h"
+#include "scene/DailyScreens.h"
 #include "scene/GameScene.h"
 #include "scene/SongSet.h"
 #include "tests/daily/StandIn.h"
@@ -198,6 +201,75 @@ TEST_F(DailyGameTest, DailySubmitBoardAndWatchThroughTheScreens) {
     EXPECT_EQ(kept["daily_install"], server.received[0]["install"]);
     EXPECT_TRUE(daily::SubmitQueue(dir_ / "screens" / "daily-queue").Pending().empty());
     EXPECT_EQ(err.find("cannot watch"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// The entry: the server's address in Settings and the name asked once at the first SUBMIT,
+// each refused with its line (and nothing stored) until it is right.
+TEST_F(DailyGameTest, TheEntryTakesOnlyAGoodAddressAndAGoodName) {
+    testing_support::DailyStandIn server;
+    const fs::path folder = dir_ / "entry";
+    platform::Host live;
+    daily::DailyMenu* menu = nullptr;
+    scene::Setup setup;
+    setup.addInput = [&](platform::Host& host) {
+        menu = &host.AddService<daily::DailyMenu>(daily::DailyMenu::Config{folder / "daily-queue", {}, {}});
+    };
+    scene::Install(live, setup);
+    live.scene().LoadScene(scene::kGameSceneIndex);
+    live.RunTick();
+    const scene::DailyView* view = scene::FindDailyScreens(live.scene());
+    ASSERT_TRUE(view && menu);
+    EXPECT_FALSE(view->titleButton->activeSelf()) << "DAILY shows without a server";
+
+    menu->OnButton("btn-settings-daily");
+    menu->Type("ftp://" + server.url().substr(7));
+    menu->OnButton("btn-daily-entry-ok");
+    EXPECT_NE(view->entryHint->text.find("only http:// and https://"), std::string::npos)
+        << view->entryHint->text;
+    EXPECT_FALSE(live.prefs().HasKey(daily::kServerKey));
+    menu->OnButton("btn-daily-entry-cancel");
+    menu->OnButton("btn-settings-daily");
+    menu->Type(server.url());
+    menu->OnButton("btn-daily-entry-ok");
+    EXPECT_FALSE(view->entry->activeSelf());
+    EXPECT_EQ(live.prefs().GetString(daily::kServerKey), server.url());
+    live.RunTick();
+    EXPECT_TRUE(view->titleButton->activeSelf());
+
+    replay::Replay run;
+    run.score = 5;
+    menu->RunOver({"2026-12-30", 4242, "neon-drift"}, run);
+    menu->OnButton("btn-daily-submit");
+    ASSERT_TRUE(view->entry->activeSelf()) << "the name is asked at the first SUBMIT";
+    menu->Type("Zo\u202E");  // a text-direction mark
+    menu->OnButton("btn-daily-entry-ok");
+    EXPECT_NE(view->entryHint->text.find("text-direction"), std::string::npos) << view->entryHint->text;
+    EXPECT_FALSE(live.prefs().HasKey(daily::kNameKey));
+    menu->OnButton("btn-daily-entry-cancel");
+    EXPECT_TRUE(menu->queue().Pending().empty()) << "a cancelled name sends nothing";
+    menu->OnButton("btn-daily-submit");
+    menu->Type("Zoë");
+    menu->OnButton("btn-daily-entry-ok");
+    EXPECT_EQ(live.prefs().GetString(daily::kNameKey), "Zoë");
+    ASSERT_TRUE(menu->http().WaitIdle(10));
+    live.RunTick();
+    EXPECT_NE(menu->overStatus().find("sent: run #1"), std::string::npos) << menu->overStatus();
+
+    // The next run goes under the same name without asking.
+    run.score = 6;
+    menu->RunOver({"2026-12-30", 4242, "neon-drift"}, run);
+    menu->OnButton("btn-daily-submit");
+    EXPECT_FALSE(view->entry->activeSelf());
+    ASSERT_TRUE(menu->http().WaitIdle(10));
+    live.RunTick();
+    std::lock_guard lock(server.mutex_);
+    ASSERT_EQ(server.received.size(), 2u);
+    EXPECT_EQ(server.received[1]["name"], "Zoë");
+    EXPECT_EQ(server.received[0]["install"], server.received[1]["install"]);
 }
 
 }  // namespace
