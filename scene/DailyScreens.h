@@ -1,9 +1,9 @@
 #pragma once
-// The daily run's screens in the player's game: the DAILY button on the title and the
-// server's button in Settings (both hidden until the game has a server address), the daily
-// run's game-over panel, the text entry (the player's name, or the server's address) and the
-// day's board. The daily library fills them in and acts on their buttons; here is only their
-// look.
+// The daily run's screens in the player's game: the DAILY button on the title (hidden until
+// the game has a server address) and the server's button in Settings (hidden where the game
+// has no daily run: the browser), the daily run's game-over panel, the text entry (the
+// player's name, or the server's address) and the day's board. The daily library fills them in
+// and acts on their buttons; here is only their look.
 
 #include <array>
 

@@ -215,7 +215,9 @@ TEST(SubmitQueue, EachAnswerKeepsOrDropsTheRun) {
         EXPECT_EQ(queue.Pending().size(), c.pending) << c.status;
         std::vector<std::string> notices = queue.TakeNotices();
         ASSERT_EQ(notices.size(), c.notices) << c.status;
-        if (c.notices) EXPECT_NE(notices[0].find("status " + std::to_string(c.status)), std::string::npos);
+        if (c.notices) {
+            EXPECT_NE(notices[0].find("status " + std::to_string(c.status)), std::string::npos);
+        }
         EXPECT_TRUE(queue.TakeNotices().empty()) << "a refusal is shown once";
     }
 }
