@@ -102,7 +102,7 @@ std::string ParseUrl(std::string_view text, Url& out) {
 }
 
 HttpResult HttpClient::Send(const HttpSettings& settings, const Url& server, const std::string& method,
-                            const std::string& path, const std::string& body) {
+                            const std::string& path, const std::string& body, const StopHook& exposeStop) {
     HttpResult r;
     httplib::Client cli(server.Origin());
     if (!cli.is_valid()) {
@@ -117,6 +117,13 @@ HttpResult HttpClient::Send(const HttpSettings& settings, const Url& server, con
     cli.set_write_timeout(seconds(settings.readSeconds));
     cli.set_follow_location(false);  // the answer comes from the server that was asked
     cli.set_keep_alive(false);
+    if (exposeStop) exposeStop([&cli] { cli.stop(); });
+    struct Unexpose {
+        const StopHook& hook;
+        ~Unexpose() {
+            if (hook) hook({});
+        }
+    } unexpose{exposeStop};
     const std::string target = server.base + path;
     httplib::Headers headers{{"Accept", "application/json"}};
     httplib::Result res{nullptr, httplib::Error::Unknown};
@@ -160,6 +167,8 @@ HttpClient::~HttpClient() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         inbox_.clear();  // what was not sent is dropped: callers keep what must not be lost
+        // A request waiting on a slow server does not hold the game's exit.
+        if (stopCurrent_) stopCurrent_();
     }
     wake_.notify_all();
     worker_.join();
@@ -190,7 +199,11 @@ void HttpClient::Run() {
         inbox_.pop_front();
         ++inFlight_;
         lock.unlock();
-        job.result = Send(settings_, job.server, job.method, job.path, job.body);
+        job.result =
+            Send(settings_, job.server, job.method, job.path, job.body, [this](std::function<void()> stop) {
+                std::lock_guard guard(mutex_);
+                stopCurrent_ = std::move(stop);
+            });
         lock.lock();
         --inFlight_;
         outbox_.push_back(std::move(job));

@@ -74,9 +74,12 @@ public:
     // `seconds`. False on timeout.
     bool WaitIdle(double seconds) const;
 
-    // The request itself, on the calling thread (the worker uses it).
+    // The request itself, on the calling thread (the worker uses it). `exposeStop`, when given,
+    // is handed a way to cut the request short from another thread while it runs, and an empty
+    // one when it is over.
+    using StopHook = std::function<void(std::function<void()>)>;
     static HttpResult Send(const HttpSettings& settings, const Url& server, const std::string& method,
-                           const std::string& path, const std::string& body);
+                           const std::string& path, const std::string& body, const StopHook& exposeStop = {});
 
 private:
     struct Job {
@@ -96,6 +99,7 @@ private:
     std::deque<Job> outbox_;
     std::size_t inFlight_ = 0;
     bool stopping_ = false;
+    std::function<void()> stopCurrent_;  // cuts the request in flight short (the game is closing)
     std::thread worker_;
 };
 

@@ -180,6 +180,19 @@ TEST(HttpClient, EveryFailureIsOneLine) {
     }
 }
 
+// A game closing while its request waits on a slow server does not wait for the answer.
+TEST(HttpClient, ClosingCutsARequestInFlightShort) {
+    DailyStandIn server;
+    server.slowMs = 4000;
+    auto http = std::make_unique<HttpClient>();
+    http->Get(At(server.url()), "/slow",
+              [](const HttpResult&) { ADD_FAILURE() << "delivered after closing"; });
+    ASSERT_FALSE(http->WaitIdle(0.3)) << "the slow request was answered at once";
+    const auto start = std::chrono::steady_clock::now();
+    http.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
 // What becomes of a waiting run by the server's answer: gone once the server has it, kept
 // for later when it could not take it now, set aside (and said once) when it never will.
 TEST(SubmitQueue, EachAnswerKeepsOrDropsTheRun) {
