@@ -347,8 +347,8 @@ void DailyMenu::OpenBoard() {
         SetBoardStatus(rows_.empty() ? "no runs on the board yet today" : "");
         const nlohmann::json you = j.value("you", nlohmann::json());
         if (view_)
-            SetText(view_->boardYou, you.is_object() ? "YOU: #" + std::to_string(you.value("rank", 0)) +
-                                                           "  " + std::to_string(you.value("score", 0))
+            SetText(view_->boardYou, you.is_object() ? "YOUR BEST: #" + std::to_string(you.value("rank", 0)) +
+                                                           ", score " + std::to_string(you.value("score", 0))
                                                      : "");
         FillBoard();
     });
