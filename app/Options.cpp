@@ -8,6 +8,9 @@
 
 #include "platform/core/Input.h"
 #include "platform/input/Keys.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/net/HttpClient.h"
+#endif
 
 namespace app {
 
@@ -15,7 +18,8 @@ const std::vector<NumericOption>& NumericOptions() {
     static const std::vector<NumericOption> table{
         {"--frames", 0, kMaxFrame},        {"--fps", 1, 1000},           {"--seed", 0, UINT32_MAX},
         {"--screenshot-at", 0, kMaxFrame}, {"--touch-at", 0, kMaxFrame}, {"--click", 0, kMaxFrame},
-        {"--key-at", 0, kMaxFrame},        {"--window", 64, 4096},  // each side, in pixels (a replay holds no larger frame)
+        {"--key-at", 0, kMaxFrame},        {"--window", 64, 4096},  // each side, in pixels (a replay holds no
+                                                                    // larger frame)
     };
     return table;
 }
@@ -171,6 +175,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "Who draws the window: auto (the GPU, or our software renderer where OpenGL is itself "
                    "software, such as llvmpipe), gpu, or software")
         ->check(CLI::IsMember({"auto", "gpu", "software"}));
+#ifndef __EMSCRIPTEN__
+    cli.add_option(
+        "--server", o.server,
+        "The daily run's server, http:// or https:// (kept in the preferences; the title shows DAILY)");
+#endif
     std::string faults;
     cli.add_option("--ads-faults", faults,
                    "Faults of the simulated ad network: load=P,show=P,nofill=P,seed=N (rates 0..1)");
@@ -255,6 +264,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         std::string error = ParseAdFaults(faults, o.adsFaults);
         if (!error.empty()) return fail("--ads-faults \"" + faults + "\": " + error);
     }
+#ifndef __EMSCRIPTEN__
+    if (platform::net::Url url; !o.server.empty())
+        if (std::string why = platform::net::ParseUrl(o.server, url); !why.empty())
+            return fail("--server: " + why);
+#endif
     if (o.screenshotAt >= 0 && o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE");
     if (!o.replay.empty()) {
         // A replay brings its own input, seed and settings.

@@ -48,6 +48,7 @@ struct Options {
     int height = 720;
     std::string ads = "sim";        // off | sim: the simulated ad network
     std::string renderer = "auto";  // auto | gpu | software: who draws a window's frames
+    std::string server;             // the daily run's server, stored in the preferences; empty: unchanged
     struct AdFaults {
         float load = 0, show = 0, nofill = 0;  // rates from 0 to 1
         std::optional<uint32_t> seed;          // default: --seed

@@ -10,6 +10,11 @@
 #include "replay/Watch.h"
 #include "scene/GameScene.h"
 #include "video/ReplayVideo.h"
+#ifndef __EMSCRIPTEN__
+#include "daily/DailyGame.h"
+#include "daily/DailyMenu.h"
+#include "scene/SongSet.h"
+#endif
 
 namespace app {
 
@@ -21,7 +26,9 @@ constexpr double kExportSlice = 0.03;
 }  // namespace
 
 ReplaySession::ReplaySession(const Options& options) : o_(options) {}
-ReplaySession::~ReplaySession() = default;
+ReplaySession::~ReplaySession() {
+    daily_.reset();  // before the recorder and menus of the player's game go
+}
 
 bool ReplaySession::WritesPlayerReplays(const Options& o) {
     return o.replay.empty() && MayWritePlayerData(o);
@@ -30,6 +37,11 @@ bool ReplaySession::WritesPlayerReplays(const Options& o) {
 std::filesystem::path ReplaySession::Folder(const Options& o) {
     return o.prefs.empty() ? replay::ReplayStore::DefaultFolder()
                            : std::filesystem::path(o.prefs).parent_path() / "replays";
+}
+
+std::filesystem::path ReplaySession::DailyQueueFolder(const Options& o) {
+    std::filesystem::path replays = Folder(o);
+    return replays.empty() ? replays : replays.parent_path() / "daily-queue";
 }
 
 bool ReplaySession::Load() {
@@ -69,10 +81,20 @@ void ReplaySession::HostReady(platform::Host& host) {
         replay::ApplyPrefs(prefs, *replay_);
         return;
     }
+#ifndef __EMSCRIPTEN__
+    if (!o_.server.empty()) {
+        if (std::string why = daily::SetServer(prefs, o_.server); why.empty())
+            prefs.Save();
+        else
+            platform::Log::Error("--server: " + why);
+    }
+#endif
     header_.seed = host.config().seed;
     header_.fps = host.config().tickRate;
     header_.prefs = nlohmann::json::object();
     for (const auto& entry : prefs.values()) {
+        // The daily run's address, name and install id play no part in a run.
+        if (entry.first.rfind("daily_", 0) == 0) continue;
         std::visit([&](const auto& v) { header_.prefs[entry.first] = v; }, entry.second);
     }
 }
@@ -85,7 +107,8 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
     header_.width = setup.width;
     header_.height = setup.height;
     std::error_code ec;  // a folder named relative to where the game started
-    header_.music = setup.musicDir.empty() ? std::string() : std::filesystem::absolute(setup.musicDir, ec).string();
+    header_.music =
+        setup.musicDir.empty() ? std::string() : std::filesystem::absolute(setup.musicDir, ec).string();
     header_.ads = setup.ads.sim ? "sim" : "off";
     header_.adsFaults = {{"load", setup.ads.network.loadFailRate},
                          {"show", setup.ads.network.showFailRate},
@@ -94,6 +117,16 @@ void ReplaySession::ConfigureSetup(scene::Setup& setup) {
     std::optional<replay::ReplayStore> store;
     if (WritesPlayerReplays(o_) && !Folder(o_).empty()) store.emplace(Folder(o_));
     setup.addInput = [this, store](platform::Host& host) {
+#ifndef __EMSCRIPTEN__
+        // A bot's run has no one to play a daily run.
+        if (!o_.autoplay && !o_.demo) {
+            daily::DailyMenu::Config cfg;
+            cfg.queueFolder = DailyQueueFolder(o_);
+            for (const game::SongDTO& song : scene::LoadSongSet(scene::DataDir() / "songs"))
+                cfg.builtInSongs.push_back(song.name);
+            dailyMenu_ = &host.AddService<daily::DailyMenu>(cfg);
+        }
+#endif
         // The list takes its keys (Escape) before the recorder writes them down.
         menu_ = &host.AddService<replay::ReplayMenu>(store);
         recorder_ = &host.AddService<replay::ReplayRecorder>(header_, o_.record, store);
@@ -138,6 +171,7 @@ void ReplaySession::AfterFrame(platform::Host& host) {
         else
             platform::Log::Warning("no replay of this run to watch");
     }
+    DailyRequests(host);
     if (!menu_) return;
     replay::ReplayMenu::Request r = menu_->TakeRequest();
     if (r.kind == replay::ReplayMenu::Request::None) return;
@@ -173,7 +207,48 @@ void ReplaySession::StartExport(const std::filesystem::path& file) {
     menu_->ShowExport("EXPORTING VIDEO", 0, out.filename().string(), false);
 }
 
+void ReplaySession::DailyRequests(platform::Host& host) {
+#ifndef __EMSCRIPTEN__
+    if (!dailyMenu_ || WindowTaken()) return;
+    daily::DailyMenu::Request r = dailyMenu_->TakeRequest();
+    if (r.kind == daily::DailyMenu::Request::Watch) return StartWatch(host, r.replay);
+    if (r.kind != daily::DailyMenu::Request::Play) return;
+    std::string why;
+    daily_ = daily::DailyGame::Open(host, r.pick, why);
+    if (!daily_) platform::Log::Warning("cannot play the daily run: " + why);
+#else
+    (void)host;
+#endif
+}
+
+void ReplaySession::DailyFrame(platform::Host& host, double now) {
+#ifndef __EMSCRIPTEN__
+    daily_->Frame(now);
+    if (daily_->restarting()) {
+        const daily::DailyPick pick = daily_->pick();
+        daily_.reset();
+        std::string why;
+        daily_ = daily::DailyGame::Open(host, pick, why);
+        if (!daily_) dailyMenu_->RunLeft();
+        return;
+    }
+    if (daily_->over()) {
+        const daily::DailyPick pick = daily_->pick();
+        const replay::Replay run = *daily_->result();
+        daily_.reset();  // the player's game comes back before its panel shows
+        dailyMenu_->RunOver(pick, run);
+    } else if (daily_->abandoned()) {
+        daily_.reset();
+        dailyMenu_->RunLeft();
+    }
+#else
+    (void)host;
+    (void)now;
+#endif
+}
+
 void ReplaySession::TakenFrame(platform::Host& host, double now) {
+    if (daily_) return DailyFrame(host, now);
     if (watch_) {
         watch_->Frame(now);
         if (watch_->done()) watch_.reset();  // back where the player was: the game ticks again
@@ -198,8 +273,13 @@ void ReplaySession::TakenFrame(platform::Host& host, double now) {
 }
 
 bool ReplaySession::Finish(platform::Host& host) {
-    // A watch or an export still running ends with the game; the game's state comes back first.
+    // A watch, an export or a daily run still running ends with the game; the game's state
+    // comes back first.
+    daily_.reset();
     watch_.reset();
+#ifndef __EMSCRIPTEN__
+    if (dailyMenu_) dailyMenu_->Finish();
+#endif
     export_.reset();
     if (recorder_) recorder_->Finish(host);
     return !recorder_ || recorder_->recordWritten();

@@ -29,6 +29,10 @@ class Watch;
 namespace video {
 class ReplayVideo;
 }
+namespace daily {
+class DailyGame;
+class DailyMenu;
+}  // namespace daily
 
 namespace app {
 
@@ -65,9 +69,9 @@ public:
     void AfterFrame(platform::Host& host);
     // The replay is running ahead: the frame loop does not wait for the display.
     bool Hurrying(platform::Host& host) const;
-    // A replay watched or exported inside the game has the window: the game does not tick, and
-    // each display frame is TakenFrame's (`now`: the display clock's seconds).
-    bool WindowTaken() const { return watch_ || export_; }
+    // A replay watched or exported inside the game, or a daily run, has the window: the game
+    // does not tick, and each display frame is TakenFrame's (`now`: the display clock's seconds).
+    bool WindowTaken() const { return watch_ || export_ || daily_; }
     void TakenFrame(platform::Host& host, double now);
     // When the game stops: what is left is written. False when --record could not be written
     // (one line said so; exit with code 1).
@@ -79,10 +83,18 @@ public:
     static bool WritesPlayerReplays(const Options& o);
     // The player's replay folder for this command line.
     static std::filesystem::path Folder(const Options& o);
+    // The daily runs waiting to be sent, beside the replays.
+    static std::filesystem::path DailyQueueFolder(const Options& o);
+
+    // The daily run's menu of the player's game (none in a replay, a bot's run or the browser).
+    daily::DailyMenu* dailyMenu() { return dailyMenu_; }
+    daily::DailyGame* dailyGame() { return daily_.get(); }
 
 private:
     void StartWatch(platform::Host& host, const replay::Replay& run);
     void StartExport(const std::filesystem::path& file);
+    void DailyRequests(platform::Host& host);
+    void DailyFrame(platform::Host& host, double now);
 
     const Options& o_;
     std::optional<replay::Replay> replay_;
@@ -93,6 +105,8 @@ private:
     std::unique_ptr<replay::Watch> watch_;
     std::unique_ptr<video::ReplayVideo> export_;
     std::filesystem::path exportFile_;
+    daily::DailyMenu* dailyMenu_ = nullptr;
+    std::unique_ptr<daily::DailyGame> daily_;
 };
 
 }  // namespace app

@@ -78,6 +78,7 @@ bool PumpWindowInput(platform::Host& live) {
     p.keysUp.clear();
     p.padDown.clear();
     p.focusLost = false;
+    p.text.clear();
     sdl->FrameBegin(live);
     return true;
 }

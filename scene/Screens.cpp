@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "scene/DailyScreens.h"
 #include "scene/PickerScreens.h"
 #include "scene/ReplayScreens.h"
 #include "scene/ScreenKit.h"
@@ -283,6 +284,7 @@ void BuildScreens(Scene& s) {
     BuildSettingsScreen(s, c);
     Preload(s, c);
     BuildReplayList(s, c);
+    BuildDailyScreens(s, c);
     // Last, so that they cover every other screen.
     PickerScreens pickers = BuildPickerScreens(s, canvas.transform());
     Slides(pickers.songs);

@@ -53,8 +53,9 @@ GameObject& BuildSettingsScreen(Scene& s, Transform* canvas) {
     ValueButton(s, p, 5, "btn-settings-key-jump", "txt-settings-key-jump", "Jump keys", 330);
     ValueButton(s, p, 6, "btn-settings-key-pause", "txt-settings-key-pause", "Pause keys", 330);
     ValueButton(s, p, 7, "btn-settings-key-mute", "txt-settings-key-mute", "Music mute key", 330);
-    TextButton(s, "btn-settings-keys-reset", p, {-150, -246}, {260, 60}, "RESET KEYS", kButtonQuiet, 26);
-    TextButton(s, "btn-settings-close", p, {150, -246}, {260, 60}, "DONE", kButtonGo, 30);
+    // The middle of the bottom row is the daily server's button, when the game has one (DailyScreens).
+    TextButton(s, "btn-settings-keys-reset", p, {-270, -246}, {240, 60}, "RESET KEYS", kButtonQuiet, 26);
+    TextButton(s, "btn-settings-close", p, {270, -246}, {240, 60}, "DONE", kButtonGo, 30);
     screen.gameObject().AddComponent<game::SettingsPanel>();
     return screen.gameObject();
 }

@@ -73,6 +73,7 @@ void Host::RunTick() {
     pointer_.padDown.clear();
     pointer_.wheel = 0;
     pointer_.focusLost = false;
+    pointer_.text.clear();
     for (auto& s : services_) s.service->FrameBegin(*this);
 
     // 2. Start for components that have not started.

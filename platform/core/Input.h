@@ -3,6 +3,7 @@
 // went down in it. The input services (a window's events, or the scripted input of a headless
 // run) fill it at the start of each frame; the host clears the per-frame parts before them.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -28,6 +29,7 @@ struct PointerState {
     std::vector<PadButton> padDown;
     float wheel = 0;         // the wheel's turn in this frame (notches, positive away from the player)
     bool focusLost = false;  // the window lost the keyboard focus or was minimised
+    std::string text;        // text typed in this frame (UTF-8), for a text field
 };
 
 namespace Input {

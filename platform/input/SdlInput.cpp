@@ -81,6 +81,9 @@ void SdlInput::FrameBegin(Host& host) {
             case SDL_KEYUP:
                 p.keysUp.push_back(e.key.keysym.sym);
                 break;
+            case SDL_TEXTINPUT:
+                p.text += e.text.text;
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                     int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
