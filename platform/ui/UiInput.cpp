@@ -25,7 +25,7 @@ Button* UiInput::HitTest(Host& host, float x, float y, int width, int height) {
 }
 
 namespace {
-void OutputSize(Host& host, int& w, int& h) {
+void FrameSize(Host& host, int& w, int& h) {
     const Renderer* renderer = host.GetService<Renderer>();
     w = renderer ? renderer->width() : 1280;
     h = renderer ? renderer->height() : 720;
@@ -45,7 +45,7 @@ bool CanReach(Host& host, Button* b, int w, int h) {
 
 bool UiInput::ClickById(Host& host, const std::string& id) {
     int w, h;
-    OutputSize(host, w, h);
+    FrameSize(host, w, h);
     for (Button* b : Button::Live()) {
         if (b->id != id || !CanReach(host, b, w, h)) continue;
         Press(*b);
@@ -58,7 +58,7 @@ bool UiInput::ClickById(Host& host, const std::string& id) {
 
 std::vector<Button*> UiInput::Reachable(Host& host) {
     int w, h;
-    OutputSize(host, w, h);
+    FrameSize(host, w, h);
     std::vector<Button*> out;
     for (Button* b : Button::Live())
         if (!b->id.empty() && CanReach(host, b, w, h)) out.push_back(b);
@@ -74,7 +74,7 @@ Button* UiInput::Nearest(Host& host, const std::vector<Button*>& among, const Bu
     if (among.empty()) return nullptr;
     if (!from) return among.front();
     int w, h;
-    OutputSize(host, w, h);
+    FrameSize(host, w, h);
     auto rect = [w, h](const Button* b) { return b->gameObject().GetComponent<UiRect>()->Resolve(w, h); };
     ScreenRect at = rect(from);
     Vec2 c0{at.x + at.w / 2, at.y + at.h / 2};
