@@ -1,7 +1,6 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/Host.h"
 
@@ -327,22 +326,10 @@ void Scene::RunStarts() {
 // Components made during the pass wait for their Start, so only the ones there at its start run.
 template <void (Component::*Hook)(), uint8_t Bit>
 void Scene::RunHook() {
-    // Most components leave most hooks alone: eight at a time are stepped over while all do.
-    constexpr uint64_t kAll = 0x0101010101010101ull * Bit;
-    for (size_t i = 0, n = behaviours_.size(); i < n;) {
-        if (i + 8 <= n) {
-            uint64_t eight;
-            std::memcpy(&eight, unusedHooks_.data() + i, sizeof eight);
-            if ((eight & kAll) == kAll) {
-                i += 8;
-                continue;
-            }
-        }
-        if (!(unusedHooks_[i] & Bit)) {
-            Component* c = behaviours_[i];
-            if (c && c->live_ && c->started_) (c->*Hook)();
-        }
-        ++i;
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        if (unusedHooks_[i] & Bit) continue;
+        Component* c = behaviours_[i];
+        if (c && c->live_ && c->started_) (c->*Hook)();
     }
 }
 
