@@ -140,6 +140,35 @@ TEST_F(WatchTest, AGameInsideTheGameIsTheReplaysGame) {
 
 namespace {
 
+// A first run shows its hint lines in the world's top third: the REPLAY badge stays clear of
+// the band they scroll through, so both read. With TICLES_SHOTS_DIR set, keeps the picture.
+void ExpectTheBadgeClearOfTheHints(replay::Watch& watch) {
+    platform::Scene& scene = watch.game().host().scene();
+    platform::GameObject* badge = scene.Find("replay-badge");
+    platform::Camera* camera = platform::Camera::FindMain(scene);
+    ASSERT_TRUE(badge && camera);
+    const int w = camera->pixelWidth(), h = camera->pixelHeight();
+    const platform::ScreenRect b = badge->GetComponent<platform::UiRect>()->Resolve(w, h);
+    int hints = 0;
+    scene.ForEachObject([&](platform::GameObject& o) {
+        auto* text = o.GetComponent<platform::TextRenderer>();
+        if (o.name() != "tutorial-hint" || !o.activeInHierarchy() || !text) return;
+        ++hints;
+        const float y =
+            (1 - camera->WorldToViewportPoint(o.transform().position()).y) * static_cast<float>(h);
+        const float half = text->fontSize * camera->pixelsPerUnit() / 2 + 4;  // the line, a little air
+        EXPECT_TRUE(b.y > y + half || b.y + b.h < y - half)
+            << "badge rows " << b.y << " to " << b.y + b.h << ", hint \"" << text->text << "\" at row " << y;
+    });
+    EXPECT_GT(hints, 0) << "a first run shows its hints";
+    const char* shots = std::getenv("TICLES_SHOTS_DIR");
+    auto* renderer = watch.game().host().GetService<platform::Renderer>();
+    if (shots && *shots && renderer) {
+        renderer->DrawScene(scene);
+        renderer->ReadPixels().SavePng(std::string(shots) + "/watch-first-run.png");
+    }
+}
+
 // The watch's controls, headless: it starts at the run's first touch, plays one tick a frame at
 // x1 and four at x4, none while paused, draws its overlay over the watched game only, and ends
 // at BACK (headless also at the replay's end).
@@ -159,7 +188,8 @@ TEST_F(WatchTest, PlaysFromTheFirstTouchAtItsSpeedUntilBack) {
     auto frame = [&] { watch->Frame(now += 1.0 / 60); };
     for (int i = 0; i < 1000 && !watch->game().atRun(); ++i) frame();  // the skip takes slices
     ASSERT_TRUE(watch->game().atRun());
-    frame();                                  // the overlay's first frame
+    frame();  // the overlay's first frame
+    ExpectTheBadgeClearOfTheHints(*watch);
     EXPECT_EQ(watch->game().runTick(), 120);  // the session's first touch
     // The bar counts the run's ticks as the list does: from the recorded first touch.
     EXPECT_EQ(watch->game().length(), r.length);
@@ -186,50 +216,6 @@ TEST_F(WatchTest, PlaysFromTheFirstTouchAtItsSpeedUntilBack) {
     EXPECT_TRUE(watch->done());
     EXPECT_TRUE(watch->game().ended());
     EXPECT_EQ(watch->game().position(), r.length) << "played out, the bar is full";
-}
-
-// A first run shows its hint lines in the world's top third: the REPLAY badge stays clear of
-// the band they scroll through, so both read.
-TEST_F(WatchTest, TheBadgeLeavesTheFirstRunsHintsReadable) {
-    ASSERT_EQ(Session("badge", {}), 0);
-    replay::Replay r;
-    ASSERT_EQ(replay::LoadReplay(dir_ / "badge" / "rec.json", r), "");
-    platform::Host live;
-    live.AddService<platform::ScriptedInput>();
-    scene::Install(live, scene::Setup{});
-    live.scene().LoadScene(scene::kGameSceneIndex);
-    live.RunTick();
-    std::string why;
-    auto watch = replay::Watch::Start(live, r, why);
-    ASSERT_TRUE(watch) << why;
-    double now = 0;
-    for (int i = 0; i < 1000 && !watch->game().atRun(); ++i) watch->Frame(now += 1.0 / 60);
-    watch->Frame(now += 1.0 / 60);
-    platform::Scene& scene = watch->game().host().scene();
-    platform::GameObject* badge = scene.Find("replay-badge");
-    platform::Camera* camera = platform::Camera::FindMain(scene);
-    ASSERT_TRUE(badge && camera);
-    const int w = camera->pixelWidth(), h = camera->pixelHeight();
-    const platform::ScreenRect b = badge->GetComponent<platform::UiRect>()->Resolve(w, h);
-    int hints = 0;
-    scene.ForEachObject([&](platform::GameObject& o) {
-        auto* text = o.GetComponent<platform::TextRenderer>();
-        if (o.name() != "tutorial-hint" || !o.activeInHierarchy() || !text) return;
-        ++hints;
-        const float y =
-            (1 - camera->WorldToViewportPoint(o.transform().position()).y) * static_cast<float>(h);
-        const float half = text->fontSize * camera->pixelsPerUnit() / 2 + 4;  // the line, a little air
-        EXPECT_TRUE(b.y > y + half || b.y + b.h < y - half)
-            << "badge rows " << b.y << " to " << b.y + b.h << ", hint \"" << text->text << "\" at row " << y;
-    });
-    EXPECT_GT(hints, 0) << "a first run shows its hints";
-    // With TICLES_SHOTS_DIR set, keeps the picture to look at.
-    const char* shots = std::getenv("TICLES_SHOTS_DIR");
-    auto* renderer = watch->game().host().GetService<platform::Renderer>();
-    if (shots && *shots && renderer) {
-        renderer->DrawScene(scene);
-        renderer->ReadPixels().SavePng(std::string(shots) + "/watch-first-run.png");
-    }
 }
 
 // The list in a game of its own: a folder with two of the game's replays, a damaged one and
