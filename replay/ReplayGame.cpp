@@ -1,5 +1,6 @@
 #include "replay/ReplayGame.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "game/flow/GameManager.h"
@@ -119,12 +120,19 @@ bool ReplayGame::SkipToRun(double budgetSeconds) {
     return atRun();
 }
 
+// From the recorded first touch, as the replay list counts a run's length; a replay that does
+// not say (format 1) counts from where the watch begins.
+long long ReplayGame::origin() const {
+    if (replay_.firstTouch >= 0) return replay_.firstTouch;
+    return atRun() ? runTick_ : replay_.runStart;
+}
+
 long long ReplayGame::length() const {
-    return replay_.ticks - (atRun() ? runTick_ : replay_.runStart);
+    return replay_.ticks - origin();
 }
 
 long long ReplayGame::position() const {
-    return atRun() ? host_->time().frameCount - runTick_ : 0;
+    return atRun() ? std::max(0LL, host_->time().frameCount - origin()) : 0;
 }
 
 bool ReplayGame::ended() const {

@@ -60,7 +60,8 @@ public:
     bool atRun() const { return runTick_ >= 0; }
     // The tick of the run's first touch (valid once atRun).
     long long runTick() const { return runTick_; }
-    // Ticks from the first touch to the end, and how far the game is into them.
+    // Ticks from the first touch to the end (the count the replay list shows), and how far the
+    // game is into them.
     long long length() const;
     long long position() const;
     bool ended() const;
@@ -69,6 +70,7 @@ public:
 
 private:
     ReplayGame() = default;
+    long long origin() const;
     std::shared_ptr<scene::ClassState> saved_;  // the running game's class-wide values
     Replay replay_;
     std::unique_ptr<platform::Host> host_;

@@ -72,12 +72,12 @@ ReplayOverlay BuildReplayOverlay(Scene& s) {
     platform::DontDestroyOnLoad(root);
     o.root.Reset(&root);
     Transform* r = &root.transform();
-    // The badge hangs under the HUD's score, so that no one takes the replay for live play.
-    GameObject& badge =
-        Pill(s, "replay-badge", r, {0.5f, kBelowCeiling}, {0, -110}, {230, 56}, "", kButton, 0);
-    GameObject& dot = Rect(s, "replay-badge-dot", &badge.transform(), {0.5f, 0.5f}, {-72, 0}, {20, 20});
-    Image(dot, ui_art::Rounded({20, 20}, 10, Color::white(), Color::clear()));
-    Label(s, "replay-badge-label", &badge.transform(), {18, 0}, "REPLAY", 32, Color::white(), 180);
+    // The badge stands beside the HUD's pause button, so that no one takes the replay for live
+    // play; lower down it would cover the first run's hint lines, which cross the top third.
+    GameObject& badge = Pill(s, "replay-badge", r, {0, kBelowCeiling}, {215, -44}, {220, 48}, "", kButton, 0);
+    GameObject& dot = Rect(s, "replay-badge-dot", &badge.transform(), {0.5f, 0.5f}, {-70, 0}, {18, 18});
+    Image(dot, ui_art::Rounded({18, 18}, 9, Color::white(), Color::clear()));
+    Label(s, "replay-badge-label", &badge.transform(), {16, 0}, "REPLAY", 28, Color::white(), 170);
     // The controls stand above the banner's strip at the bottom.
     GameObject& strip = Rect(s, "replay-controls", r, {0.5f, 0}, {0, 140}, {1060, 80});
     Image(strip, ui_art::Rounded({1060, 80}, 40, Color::Hex(0x05030f, 0.72f), kPanelRim));

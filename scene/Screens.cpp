@@ -178,6 +178,7 @@ void GameOver(Scene& s, Transform* canvas) {
     TextButton(s, "btn-go-songs", p, {-230, -180}, {200, 70}, "SONGS", kButtonQuiet, 26);
     TextButton(s, "btn-go-skins", p, {0, -180}, {200, 70}, "HEROES", kButtonQuiet, 26);
     TextButton(s, "btn-continue", p, {230, -180}, {200, 70}, "+1 LIFE (AD)", kButtonGo, 24);
+    Label(s, "txt-go-noad", p, {230, -236}, "", 18, kTitle, 240);
     IconButton(s, "btn-go-rate", p, {1, 1}, {-50, -50}, 64, Glyph::Star, kButtonGold);
     const char* links[] = {"btn-go-fb", "btn-go-tw", "btn-go-ios", "btn-go-android"};
     for (int i = 0; i < 4; ++i)

@@ -18,7 +18,7 @@ std::unique_ptr<ReplayVideo> ReplayVideo::Start(const replay::Replay& replay, co
     while (!v->game_->SkipToRun(1.0)) {
     }
     platform::Host& host = v->game_->host();
-    v->export_ = VideoExport::Start(host, file, replay.fps, v->game_->length());
+    v->export_ = VideoExport::Start(host, file, replay.fps, v->Frames());
     if (!v->export_) {
         why = "cannot write the video " + file;
         return nullptr;
@@ -46,8 +46,12 @@ bool ReplayVideo::Step(double budgetSeconds) {
     return !game_->ended();
 }
 
+long long ReplayVideo::Frames() const {
+    return game_->replay().ticks - game_->runTick();
+}
+
 double ReplayVideo::done() const {
-    long long len = game_->length();
+    long long len = Frames();
     return len > 0 ? static_cast<double>(ran_) / static_cast<double>(len) : 1.0;
 }
 

@@ -33,6 +33,8 @@ public:
     bool Finish();
 
 private:
+    // The frames the video holds: every tick from where the watch begins to the end.
+    long long Frames() const;
     ReplayVideo() = default;
     std::unique_ptr<replay::ReplayGame> game_;
     std::unique_ptr<VideoExport> export_;

@@ -34,9 +34,12 @@ namespace {
 // Each segment starts with a key frame (also what a player seeks to).
 constexpr double kSegmentSeconds = 0.5;
 constexpr int kMaxLanes = 4;
-// The converted frames waiting for the lanes, all lanes together: 48 MB is 35 frames at 720p.
-// Each VP9 encoder holds about 100 MB of its own besides (measured at 720p), whatever the queue.
-constexpr size_t kQueueBytes = 48u << 20;
+// The converted frames waiting for the lanes, for each lane: 12 MB is 8 frames at 720p, enough
+// to keep an encoder busy while the game draws the next ones. Each VP9 encoder holds about
+// 100 MB of its own besides (measured at 720p), whatever the queue.
+constexpr size_t kQueueBytesPerLane = 12u << 20;
+// VP9's row threads help little beyond this many per encoder at 720p.
+constexpr int kThreadsPerLane = 3;
 // Video bit rate: the game's flat colours and particles stay clean at this rate at 720p.
 constexpr int64_t kVideoBitRate = 6'000'000;
 constexpr int64_t kAudioBitRate = 160'000;
@@ -154,7 +157,7 @@ struct VideoEncoder::Impl {
     AVAudioFifo* fifo = nullptr;
     std::vector<std::unique_ptr<Lane>> lanes;
     int64_t framesIn = 0, audioPts = 0;
-    size_t maxQueued = 2;  // frames waiting in all lanes together (kQueueBytes)
+    size_t maxQueued = 2;  // frames waiting in all lanes together (kQueueBytesPerLane each)
     bool finished = false;
 
     // Shared by the game's thread, the lanes and the writer; `changed` wakes all of them.
@@ -162,6 +165,7 @@ struct VideoEncoder::Impl {
     std::condition_variable changed;
     std::deque<std::vector<float>> audio;  // for the writer
     std::map<int64_t, PacketList> done;    // finished segments by index, for the writer
+    std::vector<AVFrame*> spare;           // converted frames free for the next ticks
     size_t queued = 0;                     // frames waiting in the lanes' queues
     int64_t segmentsQueued = 0;            // segments closed by the game's thread
     int64_t segmentsWritten = 0;
@@ -176,6 +180,7 @@ struct VideoEncoder::Impl {
         partFile.Close();
         avformat_free_context(fmt);
         lanes.clear();
+        for (AVFrame*& f : spare) av_frame_free(&f);
         avcodec_free_context(&aenc);
         sws_freeContext(sws);
         av_frame_free(&aframe);
@@ -238,6 +243,10 @@ struct VideoEncoder::Impl {
         av_opt_set_int(c->priv_data, "auto-alt-ref", 0, 0);
         av_opt_set_int(c->priv_data, "row-mt", 1, 0);
         av_opt_set_int(c->priv_data, "tile-columns", 2, 0);
+        // A constant rate over a one-second buffer: the default variable rate let a busy run
+        // (a screen full of balls and particles) reach three times the target.
+        c->rc_min_rate = c->rc_max_rate = kVideoBitRate;
+        c->rc_buffer_size = static_cast<int>(kVideoBitRate);
         int rc = avcodec_open2(c, codec, nullptr);
         if (rc < 0) {
             why = std::string("cannot start the ") + codec->name + " encoder: " + AvError(rc);
@@ -249,7 +258,9 @@ struct VideoEncoder::Impl {
     bool Setup() {
         segmentFrames = std::max(1, static_cast<int>(s.fps * kSegmentSeconds + 0.5));
         const size_t frameBytes = static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 3 / 2;
-        maxQueued = std::max<size_t>(2, kQueueBytes / std::max<size_t>(1, frameBytes));
+        const int laneCount = std::clamp(s.lanes, 1, kMaxLanes);
+        maxQueued = std::max<size_t>(
+            2, kQueueBytesPerLane * static_cast<size_t>(laneCount) / std::max<size_t>(1, frameBytes));
         int rc = avformat_alloc_output_context2(&fmt, nullptr, "webm", nullptr);
         if (rc < 0 || !fmt) return Fail("this FFmpeg cannot write WebM: " + AvError(rc));
 
@@ -259,14 +270,14 @@ struct VideoEncoder::Impl {
         const AVCodec* acodec = avcodec_find_encoder_by_name("libopus");
         if (!acodec) return Fail("this FFmpeg has no Opus encoder (libopus)");
 
-        // Lanes of three threads each: VP9's row threads help little beyond that at 720p.
-        int cores =
-            s.threads > 0 ? s.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        int laneCount = std::clamp(cores / 3, 1, kMaxLanes);
+        const int threads =
+            s.threads > 0 ? std::max(1, s.threads / laneCount)
+                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / laneCount, 1,
+                                       kThreadsPerLane);
         for (int i = 0; i < laneCount; ++i) {
             std::string why;
             auto lane = std::make_unique<Lane>();
-            lane->enc = OpenVideo(vcodec, std::max(1, cores / laneCount), why);
+            lane->enc = OpenVideo(vcodec, threads, why);
             if (!lane->enc) return Fail(why);
             lanes.push_back(std::move(lane));
         }
@@ -345,7 +356,7 @@ struct VideoEncoder::Impl {
             bool ok = !Failed();
             if (frame) {
                 if (ok) EncodeInto(lane.enc, frame, packets);
-                av_frame_free(&frame);
+                GiveSpare(frame);
                 continue;
             }
             // The end of a segment: hand its packets to the writer.
@@ -357,6 +368,26 @@ struct VideoEncoder::Impl {
             packets = PacketList();
             segment += static_cast<int64_t>(lanes.size());
         }
+    }
+
+    // Converted frames are used again rather than freed: a fresh 1.4 MB frame per tick,
+    // freed on another thread, leaves the heap fragmented and growing for the whole export.
+    AVFrame* TakeSpare() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (spare.empty()) return nullptr;
+        AVFrame* f = spare.back();
+        spare.pop_back();
+        return f;
+    }
+    void GiveSpare(AVFrame* f) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (spare.size() < maxQueued + lanes.size()) {
+                spare.push_back(f);
+                return;
+            }
+        }
+        av_frame_free(&f);
     }
 
     // --- The writer ---
@@ -520,13 +551,14 @@ void VideoEncoder::Frame(const platform::Image& image, long long) {
         return;
     }
     if (m.Failed()) return;
-    AVFrame* frame = av_frame_alloc();
-    if (frame) {
+    AVFrame* frame = m.TakeSpare();
+    if (!frame && (frame = av_frame_alloc())) {
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = m.s.width;
         frame->height = m.s.height;
+        if (av_frame_get_buffer(frame, 0) < 0) av_frame_free(&frame);
     }
-    if (!frame || av_frame_get_buffer(frame, 0) < 0) {
+    if (!frame || av_frame_make_writable(frame) < 0) {
         av_frame_free(&frame);
         m.Fail("out of memory");
         return;
@@ -540,7 +572,7 @@ void VideoEncoder::Frame(const platform::Image& image, long long) {
     frame->pts =
         segment / static_cast<int64_t>(m.lanes.size()) * m.segmentFrames + m.framesIn % m.segmentFrames;
     // Each segment starts with a key frame, so that it decodes on its own.
-    if (m.framesIn % m.segmentFrames == 0) frame->pict_type = AV_PICTURE_TYPE_I;
+    frame->pict_type = m.framesIn % m.segmentFrames == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     m.Queue(frame);
 }
 

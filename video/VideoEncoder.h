@@ -21,7 +21,10 @@ struct VideoSettings {
     int height = 720;
     int fps = 60;
     int sampleRate = 48000;  // interleaved stereo float, as the mixer pulls it
-    int threads = 0;         // threads in all for the encoders; 0: every core
+    int threads = 0;         // threads in all for the encoders; 0: every core, up to 3 a lane
+    // VP9 encoders at once, each on its own segments. Each one holds about 100 MB at 720p, so
+    // one (the default) keeps an export under 200 MB; more are faster on a machine with room.
+    int lanes = 1;
 };
 
 class VideoEncoder final : public platform::FrameSink {

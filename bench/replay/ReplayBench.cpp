@@ -1,12 +1,18 @@
 // The replay list: opening it reads only the header of each kept replay, so 500 of them list
-// in well under 50 ms however long their runs were.
+// in well under 50 ms however long their runs were. And skipping to the last run of a
+// 30-minute session, undrawn: every tick before it is simulated, so this is the undrawn tick's
+// cost (the target is 2 s for the whole skip, about 19 us a tick).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "platform/core/Host.h"
 #include "replay/Replay.h"
+#include "replay/ReplayGame.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +61,48 @@ void BM_ListFiveHundredReplays(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ListFiveHundredReplays)->Unit(benchmark::kMillisecond);
+
+// A bot session of 108,000 ticks with adverts, recorded by the game itself; its last run is
+// the one that starts latest.
+void BM_SkipToTheLastRunOfALongSession(benchmark::State& state) {
+    setenv("TICLES_DATA_DIR", TICLES_BINARY_DIR, 0);
+    const fs::path dir = fs::temp_directory_path() / ("ticles-bench-skip-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cmd = std::string("'") + TICLES_BINARY_DIR +
+                            "/ticles' --headless --autoplay --seed 7 " +
+                            "--frames 108000 --no-prefs --quiet --record '" + (dir / "r.json").string() + "'";
+    if (std::system(cmd.c_str()) != 0) {
+        state.SkipWithError("the session could not be recorded");
+        return;
+    }
+    fs::path last = dir / "r.json";
+    for (int n = 2; fs::exists(dir / ("r-" + std::to_string(n) + ".json")); ++n)
+        last = dir / ("r-" + std::to_string(n) + ".json");
+    replay::Replay r;
+    if (std::string why = replay::LoadReplay(last, r); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    long long ticks = 0;
+    for (auto _ : state) {
+        std::string why;
+        auto game = replay::ReplayGame::Open(r, why);
+        if (!game) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        while (!game->SkipToRun(60.0)) {
+        }
+        ticks = game->host().time().frameCount;
+    }
+    state.counters["ticks"] = static_cast<double>(ticks);
+    state.counters["per_tick"] =
+        benchmark::Counter(static_cast<double>(ticks),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SkipToTheLastRunOfALongSession)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

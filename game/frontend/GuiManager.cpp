@@ -96,6 +96,7 @@ void GuiManager::Awake() {
     btnContinueSpend.Reset(platform::FindObject("btn-continue-spend"));
     txtContinueLives.Reset(On<platform::Text>("txt-continue-lives"));
     txtContinueNoAd.Reset(On<platform::Text>("txt-continue-noad"));
+    txtGoNoAd.Reset(On<platform::Text>("txt-go-noad"));
     GameObject* unlockedPanel = FindChild(unlockedHUD.get(), "panel-unlocked");
     if (GameObject* icon = FindChild(unlockedPanel, "panel-unlocked-icon"))
         panelUnlockedIcon.Reset(icon->GetComponentInChildren<platform::UiImage>(true));
@@ -200,6 +201,7 @@ void GuiManager::ShowGameOver(bool show) {
         // The rewarded continue is offered only while rewarded ads are on.
         AdsManager* ads = AdsManager::instance();
         SetVisible(btnGoContinue, ads && ads->RewardedOffered());
+        if (txtGoNoAd) txtGoNoAd->text.clear();
         // Watching needs someone who keeps the replays (the browser's page has nobody).
         SetVisible(btnGoWatch, !onWatchReplay.empty());
     }
@@ -435,6 +437,9 @@ void GuiManager::OnButtonClick(std::string_view id) {
         if (SoundManager* sound = SoundManager::instance()) sound->MuteMusic(!sound->isMusicMute());
         EvalMuteState();
     } else if (id == "btn-continue") {
+        // Nothing loaded: a press that does nothing reads as broken, so say so under it.
+        if (AdsManager* ads = AdsManager::instance(); (!ads || !ads->RewardedReady()) && txtGoNoAd)
+            txtGoNoAd->text = "no advert right now";
         ShowRewardedAd([] {
             if (GuiManager* gui = instance()) gui->ContinueContinuation();
         });

@@ -86,6 +86,7 @@ public:
     platform::Ref<platform::GameObject> hudHint;            // "hud-hint" (optional)
     platform::Ref<platform::Text> hudHintLabel;             // "hud-hint-label" (optional)
     platform::Ref<platform::Text> txtContinueNoAd;          // "txt-continue-noad" (optional)
+    platform::Ref<platform::Text> txtGoNoAd;                // "txt-go-noad" (optional)
 
     // The banner's strip along the bottom, in reference pixels (width, height; 0: none). It is
     // reserved whether a banner shows or not, so that no screen moves when one comes or goes:

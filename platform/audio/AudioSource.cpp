@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
@@ -100,8 +101,22 @@ void AudioSource::GetSpectrumData(float* out, int n, int channel, FFTWindow wind
         slot = std::make_unique<FftAnalyzer>(n, window);
         a = slot.get();
     }
-    GetOutputData(a->input(), 2 * n, channel);
+    float* in = a->input();
+    GetOutputData(in, 2 * n, channel);
+    const size_t count = 2 * static_cast<size_t>(n);
+    LastSpectrum* last = channel >= 0 && channel < 2 ? &last_[channel] : nullptr;
+    // Bit for bit, so that a cached answer is exactly the one the transform would give.
+    if (last && last->window == window && last->samples.size() == count &&
+        std::memcmp(last->samples.data(), in, count * sizeof(float)) == 0) {
+        std::copy(last->spectrum.begin(), last->spectrum.end(), out);
+        return;
+    }
+    if (last) last->samples.assign(in, in + count);  // Compute windows `in` in place
     a->Compute(out);
+    if (last) {
+        last->window = window;
+        last->spectrum.assign(out, out + n);
+    }
 }
 
 void AudioSource::OnEnable() {

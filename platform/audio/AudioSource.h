@@ -12,6 +12,7 @@
 // call with a given size (spectra keep their FFT plans and buffers per source).
 
 #include <memory>
+#include <vector>
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/FftAnalyzer.h"
@@ -68,6 +69,13 @@ class AudioSource : public ComponentT<AudioSource>, public VoiceOwner {
     // Spectra of the two most recent sizes or windows; made on first use, reused after.
     std::unique_ptr<FftAnalyzer> analyzers_[2];
     int nextAnalyzer_ = 0;
+    // The last spectrum of each channel and the samples it came from: the beat detector and the
+    // visualiser ask for the same one in a tick, and the transform is a pure function of them.
+    struct LastSpectrum {
+        FFTWindow window = FFTWindow::Rectangular;
+        std::vector<float> samples, spectrum;
+    };
+    LastSpectrum last_[2];
 };
 
 }  // namespace platform

@@ -7,6 +7,16 @@ namespace platform {
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() {
+    if (owner_) owner_->scene().SetHookUnused(*this, Scene::kFixedUpdateHook);
+}
+void Component::Update() {
+    if (owner_) owner_->scene().SetHookUnused(*this, Scene::kUpdateHook);
+}
+void Component::LateUpdate() {
+    if (owner_) owner_->scene().SetHookUnused(*this, Scene::kLateUpdateHook);
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool on) {

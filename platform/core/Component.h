@@ -43,11 +43,13 @@ public:
     // Once, at the start of the first frame in which the component is live (before any Update).
     virtual void Start() {}
     // Each fixed physics step, before the physics world steps.
-    virtual void FixedUpdate() {}
+    // The three per-tick hooks left as they are tell the scene so, which then stops calling
+    // them: most components override one of them at most. An override must not call these.
+    virtual void FixedUpdate();
     // Each frame, after the fixed steps.
-    virtual void Update() {}
+    virtual void Update();
     // Each frame, after every Update, invokes, sequences and tweens.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate();
     // When the component stops being live (disabled, object deactivated, or about to be destroyed).
     virtual void OnDisable() {}
     // Once, when destroyed (end of frame, or on scene unload), if Awake has run.

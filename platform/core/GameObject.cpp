@@ -56,6 +56,7 @@ void GameObject::RefreshComponent(Component& c) {
     bool shouldLive = activeInHierarchy_ && c.enabled_ && !c.destroying_;
     if (shouldLive && !c.live_) {
         c.live_ = true;
+        if (!c.started_) scene_->NeedsStart(c);
         c.OnEnable();
     } else if (!shouldLive && c.live_) {
         c.live_ = false;

@@ -21,6 +21,11 @@ void Scene::AddObject(std::unique_ptr<GameObject> obj) {
 void Scene::RegisterComponent(Component& c) {
     c.sceneIndex_ = behaviours_.size();
     behaviours_.push_back(&c);
+    unusedHooks_.push_back(0);
+}
+
+void Scene::SetHookUnused(const Component& c, uint8_t hook) {
+    if (c.sceneIndex_ < behaviours_.size() && behaviours_[c.sceneIndex_] == &c) unusedHooks_[c.sceneIndex_] |= hook;
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -217,8 +222,17 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Compact() {
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (behaviours_[i]) {
+            behaviours_[kept] = behaviours_[i];
+            unusedHooks_[kept] = unusedHooks_[i];
+            behaviours_[kept]->sceneIndex_ = kept;
+            ++kept;
+        }
+    behaviours_.resize(kept);
+    unusedHooks_.resize(kept);
+    startFrom_ = 0;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
     needsCompact_ = false;
@@ -295,28 +309,33 @@ void Scene::PerformPendingLoad() {
 // --- Frame phases ---------------------------------------------------------------------------
 
 void Scene::RunStarts() {
-    // Components created by a Start start in the same pass.
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
+    // Components created by a Start start in the same pass. One that becomes live behind the
+    // pass lowers startFrom_ again and starts in the next.
+    size_t i = startFrom_;
+    startFrom_ = SIZE_MAX;
+    for (; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
         if (c && c->live_ && !c->started_) {
             c->started_ = true;
             c->Start();
         }
     }
+    startFrom_ = std::min(startFrom_, behaviours_.size());
 }
 
 // Components made during the pass wait for their Start, so only the ones there at its start run.
-template <void (Component::*Hook)()>
+template <void (Component::*Hook)(), uint8_t Bit>
 void Scene::RunHook() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        if (unusedHooks_[i] & Bit) continue;
         Component* c = behaviours_[i];
         if (c && c->live_ && c->started_) (c->*Hook)();
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate>(); }
-void Scene::RunUpdate() { RunHook<&Component::Update>(); }
-void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate>(); }
+void Scene::RunFixedUpdate() { RunHook<&Component::FixedUpdate, kFixedUpdateHook>(); }
+void Scene::RunUpdate() { RunHook<&Component::Update, kUpdateHook>(); }
+void Scene::RunLateUpdate() { RunHook<&Component::LateUpdate, kLateUpdateHook>(); }
 
 void Scene::Clear() {
     std::vector<Ref<GameObject>> roots;

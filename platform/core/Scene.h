@@ -2,6 +2,8 @@
 // The loaded scene and the persistent objects: creation, lookup, Instantiate, deferred
 // Destroy, scene loading, and the per-frame dispatch of component hooks.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,8 +119,12 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    template <void (Component::*Hook)()>
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    template <void (Component::*Hook)(), uint8_t Bit>
     void RunHook();
+    void SetHookUnused(const Component& c, uint8_t hook);
+    // A component became live before its Start: the next start pass looks from there.
+    void NeedsStart(const Component& c) { startFrom_ = std::min(startFrom_, c.sceneIndex_); }
     void AddObject(std::unique_ptr<GameObject> obj);
     void RegisterComponent(Component& c);
     void ComponentDestroyed(Component& c);
@@ -134,6 +140,11 @@ private:
     Host* host_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;  // every component in creation order; null once destroyed
+    // Per component, the per-tick hooks it leaves to the base (bits of k...Hook): kept apart from
+    // the components so that a pass skips them without touching their memory.
+    std::vector<uint8_t> unusedHooks_;
+    // Every live component before this index has started.
+    size_t startFrom_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     struct Delayed {

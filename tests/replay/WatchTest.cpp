@@ -12,7 +12,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "replay/Replay.h"
 #include "replay/ReplayGame.h"
 #include "replay/ReplayMenu.h"
@@ -136,6 +140,35 @@ TEST_F(WatchTest, AGameInsideTheGameIsTheReplaysGame) {
 
 namespace {
 
+// A first run shows its hint lines in the world's top third: the REPLAY badge stays clear of
+// the band they scroll through, so both read. With TICLES_SHOTS_DIR set, keeps the picture.
+void ExpectTheBadgeClearOfTheHints(replay::Watch& watch) {
+    platform::Scene& scene = watch.game().host().scene();
+    platform::GameObject* badge = scene.Find("replay-badge");
+    platform::Camera* camera = platform::Camera::FindMain(scene);
+    ASSERT_TRUE(badge && camera);
+    const int w = camera->pixelWidth(), h = camera->pixelHeight();
+    const platform::ScreenRect b = badge->GetComponent<platform::UiRect>()->Resolve(w, h);
+    int hints = 0;
+    scene.ForEachObject([&](platform::GameObject& o) {
+        auto* text = o.GetComponent<platform::TextRenderer>();
+        if (o.name() != "tutorial-hint" || !o.activeInHierarchy() || !text) return;
+        ++hints;
+        const float y =
+            (1 - camera->WorldToViewportPoint(o.transform().position()).y) * static_cast<float>(h);
+        const float half = text->fontSize * camera->pixelsPerUnit() / 2 + 4;  // the line, a little air
+        EXPECT_TRUE(b.y > y + half || b.y + b.h < y - half)
+            << "badge rows " << b.y << " to " << b.y + b.h << ", hint \"" << text->text << "\" at row " << y;
+    });
+    EXPECT_GT(hints, 0) << "a first run shows its hints";
+    const char* shots = std::getenv("TICLES_SHOTS_DIR");
+    auto* renderer = watch.game().host().GetService<platform::Renderer>();
+    if (shots && *shots && renderer) {
+        renderer->DrawScene(scene);
+        renderer->ReadPixels().SavePng(std::string(shots) + "/watch-first-run.png");
+    }
+}
+
 // The watch's controls, headless: it starts at the run's first touch, plays one tick a frame at
 // x1 and four at x4, none while paused, draws its overlay over the watched game only, and ends
 // at BACK (headless also at the replay's end).
@@ -155,9 +188,12 @@ TEST_F(WatchTest, PlaysFromTheFirstTouchAtItsSpeedUntilBack) {
     auto frame = [&] { watch->Frame(now += 1.0 / 60); };
     for (int i = 0; i < 1000 && !watch->game().atRun(); ++i) frame();  // the skip takes slices
     ASSERT_TRUE(watch->game().atRun());
-    frame();                                  // the overlay's first frame
+    frame();  // the overlay's first frame
+    ExpectTheBadgeClearOfTheHints(*watch);
     EXPECT_EQ(watch->game().runTick(), 120);  // the session's first touch
-    EXPECT_EQ(watch->game().length(), r.ticks - 120);
+    // The bar counts the run's ticks as the list does: from the recorded first touch.
+    EXPECT_EQ(watch->game().length(), r.length);
+    EXPECT_EQ(replay::FormatTicks(watch->game().length(), 60), replay::FormatTicks(r.length, 60));
     EXPECT_NE(watch->game().host().scene().Find("replay-badge"), nullptr);
     EXPECT_EQ(live.scene().Find("replay-badge"), nullptr);
     const long long at = watch->game().position();
@@ -179,6 +215,7 @@ TEST_F(WatchTest, PlaysFromTheFirstTouchAtItsSpeedUntilBack) {
     for (int i = 0; i < 3000 && !watch->done(); ++i) frame();
     EXPECT_TRUE(watch->done());
     EXPECT_TRUE(watch->game().ended());
+    EXPECT_EQ(watch->game().position(), r.length) << "played out, the bar is full";
 }
 
 // The list in a game of its own: a folder with two of the game's replays, a damaged one and

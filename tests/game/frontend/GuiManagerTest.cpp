@@ -222,7 +222,13 @@ std::vector<ButtonCase> ButtonTable() {
              f.ToOffer(0);
              f.Click("btn-continue-close");
          },
-         Unchanged},
+         [](GuiFixture& f, const Snapshot& before) {
+             EXPECT_EQ(Snap(f), before);
+             ASSERT_TRUE(f.gui().txtGoNoAd);
+             EXPECT_EQ(f.gui().txtGoNoAd->text, "no advert right now") << "the press is answered";
+             f.gui().ShowGameOver(true);
+             EXPECT_EQ(f.gui().txtGoNoAd->text, "") << "a new game-over screen starts without it";
+         }},
         {"watch, no rewarded ad ready", "btn-continue-watch", [](GuiFixture& f) { f.ToOffer(0); },
          [](GuiFixture& f, const Snapshot& before) {
              EXPECT_TRUE(Bar(f).counting) << "nothing to watch: the countdown goes on";
