@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "daily/DailyDay.h"
+#include "daily/DailyGame.h"
 #include "game/flow/GameManager.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -56,6 +57,9 @@ Verdict VerifyRun(const std::string& replayJson, const std::string& day,
     // Built-in songs only, and the day's: the player's own music would be another level.
     if (r.songName != pick.song || !r.music.empty()) return Refuse("other song");
     if (r.ads != "off") return Refuse("malformed: a daily run is played without adverts");
+    // Stored lives or coins would buy continues that a new player does not have.
+    if (r.prefs != daily::DailyGame::StartPrefs(pick.song))
+        return Refuse("malformed: a daily run starts from a new player's settings");
     if (r.ticks > limits.ticks) return Refuse("too long");
 
     std::string why;

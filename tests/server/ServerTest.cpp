@@ -243,6 +243,8 @@ TEST_F(Server, RefusalsSayWhy) {
         r[key] = std::move(value);
         return r;
     };
+    json rich = run;  // lives bought elsewhere would pay for continues
+    rich["prefs"]["lives"] = 9;
     json otherSong = run;
     otherSong["song"]["name"] = "not-today";
     struct Case {
@@ -255,6 +257,7 @@ TEST_F(Server, RefusalsSayWhy) {
         {otherSong, Today().day, "other song"},
         {with("game", "0.0"), Today().day, "other game version"},
         {with("ticks", "many"), Today().day, "malformed: "},
+        {rich, Today().day, "malformed: a daily run starts from a new player's settings"},
         {run, Today().day, "too long"},  // over this worker's tick limit
     };
     std::vector<long long> ids;
