@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "replay/Replay.h"
+
 namespace testing_support {
 
 class DailyStandIn {
@@ -77,7 +79,7 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
 
     std::mutex mutex_;
-    nlohmann::json daily = {{"day", "2026-12-30"}, {"seed", 4242}, {"song", ""}, {"game", "0.2"}};
+    nlohmann::json daily = {{"day", "2026-12-30"}, {"seed", 4242}, {"song", ""}, {"game", replay::GameVersion()}};
     nlohmann::json board = {{"day", "2026-12-30"}, {"rows", nlohmann::json::array()}, {"you", nullptr}};
     int submitStatus = 202;
     std::string submitError;

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "daily/DailyDay.h"
+#include "replay/Replay.h"
 #include "server/Verifier.h"
 
 namespace {
@@ -77,11 +78,11 @@ daily::DailyPick Today() {
     return daily::PickFor(daily::Today(), server::BuiltInSongs());
 }
 
-// The bot's first run of today's level, recorded by the game (once per day and build).
+// The bot's first run of today's level, recorded by the game (once per day and version).
 const json& Recording() {
     static const json run = [] {
         const daily::DailyPick pick = Today();
-        const fs::path cached = kBuild / "server-tests-runs" / (pick.day + ".json");
+        const fs::path cached = kBuild / "server-tests-runs" / (pick.day + "-" + replay::GameVersion() + ".json");
         if (!fs::exists(cached)) {
             fs::path tmp = fs::temp_directory_path() / ("ticles-server-run-" + std::to_string(getpid()));
             fs::create_directories(tmp);
