@@ -14,6 +14,10 @@
 #include "daily/DailyGame.h"
 #include "daily/DailyMenu.h"
 #include "scene/SongSet.h"
+#else
+namespace daily {
+class DailyGame {};  // the page has no network and no daily run: its pointer stays empty
+}  // namespace daily
 #endif
 
 namespace app {
