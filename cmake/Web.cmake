@@ -36,7 +36,10 @@ set(TICLES_WEB_LINK_OPTIONS
     -lidbfs.js
     "-sEXPORTED_FUNCTIONS=_main,_ticles_add_music,_ticles_state,_ticles_frame_costs"
     "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,IDBFS,addRunDependency,removeRunDependency"
-    -sENVIRONMENT=web)
+    -sENVIRONMENT=web
+    # ticles.js.symbols beside the build (not shipped): the names of what links, which the
+    # browser test checks for encoders.
+    --emit-symbol-map)
 # TICLES_WEB_CHECKS=1 scripts/web: emscripten's run-time checks and function names in stacks.
 if(TICLES_WEB_CHECKS)
   list(APPEND TICLES_WEB_LINK_OPTIONS -sASSERTIONS=1 --profiling-funcs)

@@ -319,6 +319,36 @@ test('dropped music joins the open song picker; the same file twice and a text f
   await page.close();
 });
 
+// The page's sound libraries are built for reading only: every kind of file a player may drop
+// must still open. Made from a built-in song by the machine's ffmpeg, 3 s each.
+test('dropped music in each format the desktop reads joins the songs', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ticles-formats-'));
+  const source = path.join(native, 'songs', 'paper-kites.ogg');
+  const formats = [
+    ['kites-flac.flac', ['-c:a', 'flac']],
+    ['kites-mp3.mp3', ['-c:a', 'libmp3lame', '-b:a', '128k']],
+    ['kites-mp2.mp2', ['-c:a', 'mp2', '-b:a', '192k']],
+    ['kites-opus.opus', ['-c:a', 'libopus', '-b:a', '64k']],
+    ['kites-oga.oga', ['-c:a', 'libvorbis', '-q:a', '2']],
+    ['kites-wav.wav', ['-c:a', 'pcm_s16le']],
+    ['kites-aiff.aiff', ['-c:a', 'pcm_s16be']],
+  ];
+  const files = formats.map(([name, codec]) => {
+    const out = path.join(dir, name);
+    execFileSync('ffmpeg', ['-nostdin', '-loglevel', 'error', '-i', source, '-t', '3', ...codec, out]);
+    return [name, fs.readFileSync(out).toString('base64')];
+  });
+  fs.rmSync(dir, { recursive: true, force: true });
+  const { page } = await open('?ads=off');
+  await until(page, 'the title', s => s.gui && s.gui.isPortadaShow && s.frame >= 30, 10000);
+  const before = (await state(page)).page.songs;
+  for (const [name, b64] of files) {
+    assert.match(await drop(page, [[name, b64]]), new RegExp('^Added to the songs: ' + name.replace('.', '\\.') + '$'));
+  }
+  assert.equal((await state(page)).page.songs, before + files.length);
+  await page.close();
+});
+
 test('the Fullscreen setting shows the page\'s own fullscreen', async () => {
   const { page } = await open('?ads=off');
   await until(page, 'the title', s => s.gui && s.gui.isPortadaShow && s.frame >= 30, 10000);

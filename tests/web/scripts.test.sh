@@ -2,7 +2,7 @@
 # The build scripts of the web build, as two builds on one machine meet them: the library
 # cache of scripts/web (a "complete" mark over an emptied prefix, a build holding the lock)
 # and scripts/deps with another apt holding its lock (apt-get stand-ins record the calls).
-# Run by tests/web/run; needs the libraries built once (scripts/web).
+# Also that the page's wasm links no sound encoder. Run by tests/web/run, after scripts/web.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tmp="$(mktemp -d)"
@@ -11,6 +11,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The machine's cache is whole (tests/web/run needs build/web, so it was built).
 scripts/web --check-libs >/dev/null || fail "the machine's library cache is not whole"
+
+# The page only reads sound: no encoder of the sound libraries links into its wasm (the link's
+# symbol map names what did).
+symbols=build/web-cmake/ticles.js.symbols
+[ -s "$symbols" ] || fail "no $symbols: build the page with scripts/web"
+# The encoders' own entry points (libopus keeps a size query and LAME its genre table, which
+# the readers use).
+encoders="$(grep -E ':(vorbis_encode_init(_vbr)?|vorbis_analysis(_init)?|opus_encode(_float)?|opus_encoder_create|opus_multistream_(surround_)?encoder_create|opus_multistream_encode(_float)?|FLAC__stream_encoder_(new|init_stream)|lame_init|lame_encode_buffer.*)$' "$symbols" | cut -d: -f2 | head -5 || true)"
+[ -z "$encoders" ] || fail "encoders link into the page: $(tr '\n' ' ' <<<"$encoders")"
 
 # A cache whose key folder says "complete" over an emptied prefix (what a second build's
 # clean-up left behind) is not trusted.
@@ -47,4 +56,4 @@ grep -q "Reading package lists" <<<"$out" && fail "apt's output was not kept qui
 printf '#!/bin/sh\necho "E: Could not get lock /var/lib/dpkg/lock-frontend" >&2\nexit 100\n' >"$bin/apt-get"
 out="$(PATH="$bin:$PATH" scripts/deps web 2>&1)" && fail "an apt failure passed"
 grep -q "Could not get lock" <<<"$out" || fail "apt's reason was not shown: $out"
-echo "ok: the library cache and scripts/deps"
+echo "ok: no encoder in the page, the library cache and scripts/deps"
