@@ -184,7 +184,6 @@ void DailyMenu::StartDaily() {
                 pick.song = j["song"].get<std::string>();
                 if (j.value("game", replay::GameVersion()) != replay::GameVersion())
                     note_ = "the server plays version " + j.value("game", std::string()) +
-                            " of the game, this is " + replay::GameVersion() +
                             ": its board will refuse this run";
             } else {
                 why = "the server's answer to /v1/daily is not a day, a seed and a song";
@@ -192,8 +191,9 @@ void DailyMenu::StartDaily() {
         }
         if (!why.empty()) {
             pick = PickFor(Today(), config_.builtInSongs);
-            note_ = "the daily server cannot be reached (" + why + "): today's level was picked here";
-            platform::Log::Warning(note_);
+            platform::Log::Warning("the daily server cannot be reached (" + why +
+                                   "): today's level was picked here");
+            note_ = "offline: today's level was picked here";  // the panel's line: the log has why
         }
         pick_ = pick;
         request_ = {Request::Play, pick_, {}};
