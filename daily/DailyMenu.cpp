@@ -21,7 +21,8 @@ namespace {
 constexpr size_t kMaxServerText = 200;  // bytes typed into the address field
 
 bool IsMine(const std::string& id) {
-    return id == "btn-portada-daily" || id == "btn-settings-daily" || id.rfind("btn-daily-", 0) == 0;
+    return id == "btn-portada-daily" || id == "btn-portada-board" || id == "btn-settings-daily" ||
+           id.rfind("btn-daily-", 0) == 0;
 }
 
 void SetVisible(const platform::Ref<platform::GameObject>& o, bool on) {
@@ -104,6 +105,7 @@ void DailyMenu::FrameBegin(platform::Host& host) {
     if (!root_) Bind(host);
     if (!view_) return;
     SetVisible(view_->titleButton, server().has_value());
+    SetVisible(view_->titleBoard, server().has_value());
     ReadKeys(host);
 }
 
@@ -403,6 +405,10 @@ void DailyMenu::OnButton(const std::string& id) {
     } else if (id == "btn-daily-submit") {
         Submit();
     } else if (id == "btn-daily-board") {
+        OpenBoard();
+    } else if (id == "btn-portada-board") {
+        // From the title: today's board, before or without a run of today.
+        if (pick_.day.empty()) pick_.day = DayText(Today());
         OpenBoard();
     } else if (id == "btn-daily-back") {
         if (view_) SetVisible(view_->over, false);

@@ -103,6 +103,11 @@ void BuildDailyScreens(Scene& s, Transform* canvas) {
             TextButton(s, "btn-portada-daily", portada, {290, -30}, {200, 84}, "DAILY", kButtonGold, 36);
         v.titleButton.Reset(&b);
         b.SetActive(false);
+        // The day's board without a run first, beside DAILY.
+        GameObject& board =
+            TextButton(s, "btn-portada-board", portada, {460, -30}, {130, 60}, "BOARD", kButtonQuiet, 26);
+        v.titleBoard.Reset(&board);
+        board.SetActive(false);
     }
     if (Transform* settings = canvas->Find("GUISettings"))
         if (Transform* panel = settings->Find("settings-panel")) {

@@ -31,7 +31,7 @@ struct DailyBoardRow {
 // "btn-daily-entry-ok", "btn-daily-entry-cancel"; the board's "btn-daily-board-prev",
 // "btn-daily-board-next", "btn-daily-board-close".
 struct DailyView {
-    platform::Ref<platform::GameObject> titleButton, settingsButton;
+    platform::Ref<platform::GameObject> titleButton, titleBoard, settingsButton;
     platform::Ref<platform::GameObject> over, submit;
     platform::Ref<platform::Text> overTitle, overDay, overScore, overDistance, overStatus;
     platform::Ref<platform::GameObject> entry;

@@ -162,6 +162,23 @@ TEST_F(DailyGameTest, WithoutTheServerTheDayIsPickedHereAndTheRunWaits) {
 // The game itself, headless, against the stand-in: DAILY asks the server for the day, the run
 // plays (no input: the ball falls to its game over), SUBMIT sends it under the stored name,
 // and WATCH on the board's row downloads it and plays it.
+// BOARD on the title shows today's board without a run first.
+TEST_F(DailyGameTest, TheTitlesBoardAsksForToday) {
+    testing_support::DailyStandIn server;
+    const fs::path prefs = dir_ / "title-board" / "prefs.json";
+    fs::create_directories(prefs.parent_path());
+    std::string err;
+    ASSERT_EQ(testing_support::RunArgs({"--headless", "--ads", "off", "--prefs", prefs.string(), "--server",
+                                        server.url(), "--frames", "120", "--click", "btn-portada-board@30"},
+                                       &err),
+              0)
+        << err;
+    std::lock_guard lock(server.mutex_);
+    ASSERT_EQ(server.boardQueries.size(), 1u) << err;
+    EXPECT_EQ(server.boardQueries[0], daily::DayText(daily::Today()));
+    EXPECT_TRUE(server.received.empty()) << "nothing was submitted";
+}
+
 TEST_F(DailyGameTest, DailySubmitBoardAndWatchThroughTheScreens) {
     const daily::DailyPick pick = Pick();
     testing_support::DailyStandIn server;
