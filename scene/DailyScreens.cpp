@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "scene/ScreenKit.h"
 
@@ -94,11 +95,20 @@ void Entry(Scene& s, Transform* canvas, DailyView& v) {
     entry.gameObject().SetActive(false);
 }
 
+// The sorting order the screen under `t` draws with: what is added to it later draws with it,
+// under the screens that cover it (Settings over the title), not over them.
+int ScreenOrder(Transform* t) {
+    const auto* drawn = t->gameObject().GetComponentInChildren<platform::UiImage>(true);
+    return drawn ? drawn->sortingOrder : order;
+}
+
 }  // namespace
 
 void BuildDailyScreens(Scene& s, Transform* canvas) {
     DailyView v;
+    const int saved = order;
     if (Transform* portada = canvas->Find("GUIPortada")) {
+        order = ScreenOrder(portada);
         GameObject& b =
             TextButton(s, "btn-portada-daily", portada, {290, -30}, {200, 84}, "DAILY", kButtonGold, 36);
         v.titleButton.Reset(&b);
@@ -111,11 +121,13 @@ void BuildDailyScreens(Scene& s, Transform* canvas) {
     }
     if (Transform* settings = canvas->Find("GUISettings"))
         if (Transform* panel = settings->Find("settings-panel")) {
+            order = ScreenOrder(panel);
             GameObject& b = TextButton(s, "btn-settings-daily", panel, {0, -246}, {240, 60}, "DAILY SERVER",
                                        kButtonQuiet, 24);
             v.settingsButton.Reset(&b);
             b.SetActive(false);
         }
+    order = saved;
     Over(s, canvas, v);
     Board(s, canvas, v);
     Entry(s, canvas, v);
