@@ -196,6 +196,9 @@ void Install(platform::Host& host, const Setup& setup) {
         if (input) input->OnFrameInput(h, keys);
         return input != nullptr;
     });
+    // Textures at the output's density: one texel per pixel for the visible 640-unit band. Before
+    // the ad network, whose cards are drawn through the same art cache.
+    Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
     InstallAdNetwork(host, setup.ads);
     // Every control reports to the scene's UI relay.
     auto& ui = host.AddService<platform::UiInput>();
@@ -208,8 +211,6 @@ void Install(platform::Host& host, const Setup& setup) {
             case platform::ButtonEvent::Exit: relay->OnButtonExit(id); break;
         }
     });
-    // Textures at the output's density: one texel per pixel for the visible 640-unit band.
-    Art::Prepare(static_cast<float>(renderer.height()) / 640.0f);
     host.AddService<platform::Tweener>();
     host.AddService<platform::PhysicsWorld>();
     platform::AudioEngineConfig audio;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -31,6 +32,8 @@ constexpr uint32_t kFormat = 1;
 // Bounds on what a file may claim before anything is allocated for it.
 constexpr uint64_t kMaxFileBytes = 256ull << 20;
 constexpr uint32_t kMaxEntries = 4096, kMaxImages = 64, kMaxKeyBytes = 1024, kMaxSide = 16384;
+// The most a header of kMaxEntries entries can take.
+constexpr uint64_t kMaxHeaderBytes = 16ull << 20;
 
 // A 64-bit hash of the bytes, eight at a time: it finds damage, it is not a signature.
 uint64_t Hash(const void* data, size_t n) {
@@ -104,21 +107,36 @@ struct Picture {
     uint32_t width = 0, height = 0;
     uint8_t filter = 0;
     uint64_t hash = 0;
-    size_t offset = 0;            // in the file read, when it came from there
+    uint64_t offset = 0;          // in the file, when it came from there
     std::vector<Color32> pixels;  // when drawn in this run
     size_t bytes() const { return static_cast<size_t>(width) * height * sizeof(Color32); }
 };
 
 struct Entry {
     std::vector<Picture> pictures;
-    bool checked = false;  // the file's pixels matched their hashes
+};
+
+// The open file: its pixels are read when asked for, so a launch does not hold a copy of every
+// picture beside the textures made from them.
+struct FileHandle {
+    int fd = -1;
+    FileHandle() = default;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle& operator=(FileHandle&& o) noexcept {
+        std::swap(fd, o.fd);
+        return *this;
+    }
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
 };
 
 struct State {
     bool enabled = false;
     fs::path file;
-    std::string key;   // format, build and density: what the file's header must say
-    std::string data;  // the file as read
+    std::string key;  // format, build and density: what the file's header must say
+    FileHandle in;    // the file the entries' offsets point into
     std::map<std::string, Entry> entries;
     bool dirty = false;
     ArtCache::Stats stats;
@@ -166,21 +184,24 @@ void PutText(std::string& out, const std::string& s) {
     out += s;
 }
 
-// The entries of a file, or why it cannot be used.
-std::string Parse(State& c) {
-    Reader r{c.data};
+// The entries of a file whose first bytes are `head` and whose size is `size`, or why it cannot be
+// used; "short" when the header runs past `head` in a file that is longer.
+std::string Parse(State& c, const std::string& head, uint64_t size) {
+    Reader r{head};
     char magic[sizeof kMagic];
     for (char& ch : magic) ch = r.Get<char>();
     if (!r.ok || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return "not an art cache";
     if (r.Get<uint32_t>() != kFormat || r.Text(kMaxKeyBytes) != c.key) return "from another build or density";
     uint32_t count = r.Get<uint32_t>();
-    if (!r.ok || count > kMaxEntries) return "damaged";
+    if (!r.ok) return head.size() < size ? "short" : "damaged";
+    if (count > kMaxEntries) return "damaged";
     std::map<std::string, Entry> entries;
     uint64_t pixels = 0;
     for (uint32_t i = 0; i < count && r.ok; ++i) {
         std::string name = r.Text(kMaxKeyBytes);
         uint32_t n = r.Get<uint32_t>();
-        if (!r.ok || n > kMaxImages) return "damaged";
+        if (!r.ok) break;
+        if (n > kMaxImages) return "damaged";
         Entry& e = entries[name];
         for (uint32_t k = 0; k < n && r.ok; ++k) {
             Picture p;
@@ -188,6 +209,7 @@ std::string Parse(State& c) {
             p.height = r.Get<uint32_t>();
             p.filter = r.Get<uint8_t>();
             p.hash = r.Get<uint64_t>();
+            if (!r.ok) break;
             if (p.width == 0 || p.height == 0 || p.width > kMaxSide || p.height > kMaxSide || p.filter > 1)
                 return "damaged";
             p.offset = static_cast<size_t>(pixels);
@@ -197,48 +219,74 @@ std::string Parse(State& c) {
     }
     const size_t header = r.at;
     uint64_t headerHash = r.Get<uint64_t>();
-    if (!r.ok || headerHash != Hash(c.data.data(), header)) return "damaged";
-    if (c.data.size() - r.at != pixels) return "damaged";
+    if (!r.ok) return head.size() < size ? "short" : "damaged";
+    if (headerHash != Hash(head.data(), header)) return "damaged";
+    if (size - r.at != pixels) return "damaged";
     for (auto& [name, e] : entries)
         for (Picture& p : e.pictures) p.offset += r.at;
     c.entries = std::move(entries);
     return {};
 }
 
+// Reads `n` bytes at `offset` of the open file; false when it cannot.
+bool ReadAt(int fd, uint64_t offset, char* out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
 void Read(State& c) {
-    c.data.clear();
     c.entries.clear();
-    int fd = ::open(c.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return;  // none yet
+    c.in = FileHandle();
+    FileHandle in;
+    in.fd = ::open(c.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in.fd < 0) return;  // none yet
     struct stat st {};
     std::string why;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         why = "not a regular file";
     } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
         why = "too large";
     } else {
-        c.data.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (done < c.data.size()) {
-            ssize_t n = ::read(fd, c.data.data() + done, c.data.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
+        // The header first: the pictures' bytes stay in the file until a Get asks for them.
+        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        std::string head;
+        for (uint64_t want = 64u << 10;; want *= 4) {
+            head.resize(static_cast<size_t>(std::min({want, size, kMaxHeaderBytes})));
+            if (!ReadAt(in.fd, 0, head.data(), head.size())) {
+                why = "cut short";
+                break;
+            }
+            why = Parse(c, head, size);
+            if (why != "short") break;
+            if (head.size() == size || head.size() == kMaxHeaderBytes) {
+                why = "damaged";
+                break;
+            }
         }
-        if (done != c.data.size()) why = "cut short";
     }
-    ::close(fd);
-    if (why.empty()) why = Parse(c);
     // Not logged: the log reaches traces, and a run must trace the same with or without a cache.
     if (!why.empty()) {
-        c.data.clear();
         c.entries.clear();
         c.dirty = true;  // replaced by what this run draws
+        return;
     }
+    c.in = std::move(in);
 }
 
-const char* Bytes(const State& c, const Picture& p) {
-    return p.pixels.empty() ? c.data.data() + p.offset : reinterpret_cast<const char*>(p.pixels.data());
+// A picture's bytes: drawn in this run, or read from the file into `scratch` and checked
+// against its hash (nullptr when the file no longer holds it intact).
+const char* Bytes(const State& c, const Picture& p, std::vector<char>& scratch) {
+    if (!p.pixels.empty()) return reinterpret_cast<const char*>(p.pixels.data());
+    scratch.resize(p.bytes());
+    if (c.in.fd < 0 || !ReadAt(c.in.fd, p.offset, scratch.data(), scratch.size())) return nullptr;
+    if (Hash(scratch.data(), scratch.size()) != p.hash) return nullptr;
+    return scratch.data();
 }
 
 std::shared_ptr<Texture> ToTexture(const Picture& p, const char* bytes) {
@@ -294,19 +342,19 @@ Textures ArtCache::Get(const std::string& key, const std::function<Textures()>& 
     if (!c.enabled) return draw();
     auto it = c.entries.find(key);
     if (it != c.entries.end()) {
-        Entry& e = it->second;
-        if (!e.checked) {
-            bool intact = !e.pictures.empty();
-            for (const Picture& p : e.pictures) intact = intact && Hash(Bytes(c, p), p.bytes()) == p.hash;
-            e.checked = intact;
+        Textures out;
+        std::vector<char> scratch;
+        for (const Picture& p : it->second.pictures) {
+            const char* bytes = Bytes(c, p, scratch);
+            if (!bytes) break;
+            out.push_back(ToTexture(p, bytes));
         }
-        if (e.checked) {
-            Textures out;
-            for (const Picture& p : e.pictures) out.push_back(ToTexture(p, Bytes(c, p)));
+        if (!out.empty() && out.size() == it->second.pictures.size()) {
             ++c.stats.hits;
             return out;
         }
         c.entries.erase(it);
+        c.dirty = true;
     }
     Textures drawn = draw();
     Entry e;
@@ -320,7 +368,6 @@ Textures ArtCache::Get(const std::string& key, const std::function<Textures()>& 
         p.hash = Hash(p.pixels.data(), p.bytes());
         e.pictures.push_back(std::move(p));
     }
-    e.checked = true;
     c.entries[key] = std::move(e);
     c.dirty = true;
     ++c.stats.drawn;
@@ -337,27 +384,38 @@ void ArtCache::Save() {
     State& c = Cache();
     if (!c.enabled || !c.dirty) return;
     c.dirty = false;
+    // An entry the file no longer holds intact is left out (drawn next time).
+    std::vector<const std::pair<const std::string, Entry>*> kept;
+    std::vector<char> scratch;
+    size_t pixels = 0;
+    for (const auto& entry : c.entries) {
+        bool intact = true;
+        for (const Picture& p : entry.second.pictures) intact = intact && Bytes(c, p, scratch);
+        if (!intact) continue;
+        kept.push_back(&entry);
+        for (const Picture& p : entry.second.pictures) pixels += p.bytes();
+    }
     std::string out(kMagic, sizeof kMagic);
     Put(out, kFormat);
     PutText(out, c.key);
-    Put(out, static_cast<uint32_t>(c.entries.size()));
-    size_t pixels = 0;
-    for (const auto& [name, e] : c.entries) {
-        PutText(out, name);
-        Put(out, static_cast<uint32_t>(e.pictures.size()));
-        for (const Picture& p : e.pictures) {
+    Put(out, static_cast<uint32_t>(kept.size()));
+    for (const auto* entry : kept) {
+        PutText(out, entry->first);
+        Put(out, static_cast<uint32_t>(entry->second.pictures.size()));
+        for (const Picture& p : entry->second.pictures) {
             Put(out, p.width);
             Put(out, p.height);
             Put(out, p.filter);
             Put(out, p.hash);
-            pixels += p.bytes();
         }
     }
     Put(out, Hash(out.data(), out.size()));
     out.reserve(out.size() + pixels);
-    for (const auto& [name, e] : c.entries)
-        for (const Picture& p : e.pictures) {
-            out.append(Bytes(c, p), p.bytes());
+    for (const auto* entry : kept)
+        for (const Picture& p : entry->second.pictures) {
+            const char* bytes = Bytes(c, p, scratch);
+            if (!bytes) return;  // changed under us since it was checked: the next launch draws
+            out.append(bytes, p.bytes());
         }
     // A cache that cannot be written only costs the next launch its drawing.
     std::string why;

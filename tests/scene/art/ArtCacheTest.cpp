@@ -157,6 +157,25 @@ TEST_F(ArtCacheTest, ADamagedForeignOrStaleFileIsDrawnAnewAndReplaced) {
         again.Get("dot");
         EXPECT_EQ(again.draws, 0) << c.what;
     }
+    // Pixels are read when asked for: a file damaged in place after its header was read is
+    // caught then, and the picture drawn anew.
+    writeGood();
+    ArtCache::Open(kDensity);
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(good.size() - 10));
+        out.put(static_cast<char>(good[good.size() - 10] ^ 0x40));
+    }
+    Counted late;
+    auto t = late.Get("dot");
+    EXPECT_EQ(late.draws, 1);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->GetPixel(4, 2).r, 14);
+    ArtCache::Save();
+    ArtCache::Open(kDensity);
+    Counted afterLate;
+    afterLate.Get("dot");
+    EXPECT_EQ(afterLate.draws, 0);
     // A folder where the file should be is passed over, and left alone.
     fs::remove_all(dir_);
     fs::create_directories(file);
