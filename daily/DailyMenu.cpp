@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "daily/DailyRules.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -121,6 +122,9 @@ void DailyMenu::Bind(platform::Host& host) {
 
 // The open entry takes the keyboard; Escape closes what is on top, before the game reads it.
 void DailyMenu::ReadKeys(platform::Host& host) {
+    // A full-screen advert over these screens takes every key, Escape included.
+    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>(); ads && ads->fullScreenShowing())
+        return;
     platform::PointerState& p = host.pointer();
     if (entry_ != Entry::None) {
         Type(p.text);
@@ -338,7 +342,11 @@ void DailyMenu::OpenBoard() {
     if (IsInstallId(install)) path += "&install=" + install;
     http_->Get(*url, path, [this](const platform::net::HttpResult& r) {
         boardLoading_ = false;
-        if (!r.ok()) return SetBoardStatus("the board cannot be reached: " + r.error);
+        if (!r.ok()) {
+            // The reason names the address and can be long: the log keeps it, the panel fits.
+            platform::Log::Warning("the daily board cannot be reached (" + r.error + ")");
+            return SetBoardStatus("the board cannot be reached; try again later");
+        }
         nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
         if (!j.is_object() || !j.value("rows", nlohmann::json()).is_array())
             return SetBoardStatus("the server's board is not a list of runs");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,9 @@ std::string FormatDate(long long ms) {
 void ReplayMenu::FrameBegin(platform::Host& host) {
     if (!root_) Bind(host);
     if (!open()) return;
+    // A full-screen advert over the list takes every key, Escape included.
+    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>(); ads && ads->fullScreenShowing())
+        return;
     // Escape closes what is on top here, before the game reads it (on the title it would quit).
     auto& keys = host.pointer().keysDown;
     for (auto it = keys.begin(); it != keys.end();) {

@@ -2,15 +2,20 @@
 // simulated network's faults switched on, its trace checked for every continuation rule.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "app/Options.h"
 #include "bot/HeadlessRun.h"
 #include "game/ads/AdmobAdsManager.h"
 #include "game/flow/GameManager.h"
+#include "tests/support/RunGame.h"
+#include "tests/support/TraceFiles.h"
 
 namespace {
 
@@ -177,6 +182,35 @@ TEST(AdsAutoplay, Soak) {
         "ads soak: %.1f minutes in %d sessions, %d runs, %d continues (each after an earned reward)\n",
         minutes, sessions, runs, continues);
     for (auto& [k, n] : events) std::printf("  %s %d\n", k.c_str(), n);
+}
+
+// The replay list and the daily board read Escape before the game does; under a full-screen
+// advert it is the advert's. The idle interstitial opens over each at tick 1701.
+TEST(AdsScreens, EscapeUnderAnAdvertIsTheAdverts) {
+    const std::filesystem::path trace =
+        std::filesystem::temp_directory_path() / ("ticles-escape-" + std::to_string(::getpid()) + ".jsonl");
+    for (const char* screen : {"btn-portada-replays", "btn-portada-board"}) {
+        SCOPED_TRACE(screen);
+        std::string err;
+        ASSERT_EQ(testing_support::RunArgs({"--headless", "--no-prefs", "--quiet", "--server", "http://127.0.0.1:9",
+                                            "--frames", "2000", "--click", "btn-ad-close@200", "--click",
+                                            std::string(screen) + "@240", "--key-at", "1900:Escape", "--trace",
+                                            trace.string()},
+                                           &err),
+                  0)
+            << err;
+        bool opened = false, closedAtEscape = false;
+        std::istringstream lines(testing_support::Slurp(trace));
+        for (std::string line; std::getline(lines, line);) {
+            json e = json::parse(line, nullptr, false);
+            if (e.value("event", "") != "ad" || e.value("kind", "") != "interstitial") continue;
+            if (e.value("ad_event", "") == "opened") opened = true;
+            if (e.value("ad_event", "") == "closed" && e.value("frame", 0) == 1900) closedAtEscape = true;
+        }
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(closedAtEscape) << "Escape went to the screen under the advert";
+    }
+    std::filesystem::remove(trace);
 }
 
 }  // namespace
