@@ -132,7 +132,7 @@ long long ReplayGame::length() const {
 }
 
 long long ReplayGame::position() const {
-    return atRun() ? std::max(0LL, host_->time().frameCount - origin()) : 0;
+    return atRun() ? std::clamp(host_->time().frameCount - origin(), 0LL, length()) : 0;
 }
 
 bool ReplayGame::ended() const {
@@ -141,6 +141,12 @@ bool ReplayGame::ended() const {
 
 void ReplayGame::Tick() {
     if (!ended()) host_->RunTick();
+}
+
+bool ReplayGame::TickPastEnd(long long settleTicks) {
+    if (host_->time().frameCount >= replay_.ticks + settleTicks) return false;
+    host_->RunTick();
+    return true;
 }
 
 }  // namespace replay

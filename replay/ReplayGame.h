@@ -67,6 +67,10 @@ public:
     bool ended() const;
     // One tick; nothing once the replay has ended.
     void Tick();
+    // One tick even past the end: no input is left, so the game-over screen goes on as it did
+    // when the run was played (its score's reveal), up to `settleTicks` after the end. False
+    // once there.
+    bool TickPastEnd(long long settleTicks);
 
 private:
     ReplayGame() = default;

@@ -17,6 +17,8 @@ namespace {
 constexpr double kSkipBudget = 0.012;
 // A display frame that took longer than this (a hitch) does not fast-forward the replay.
 constexpr double kMaxFrameSeconds = 0.1;
+// After the recording ends, the game-over screen plays on this long (its score counts up).
+constexpr long long kSettleTicks = 300;
 }  // namespace
 
 std::string FormatTicks(long long ticks, int fps) {
@@ -131,6 +133,14 @@ void Watch::Frame(double now) {
         owed_ -= window_ ? due : 0;
         due = std::min(due, 4 * speed_);
         for (int i = 0; i < due && !game_->ended(); ++i) game_->Tick();
+    } else if (!paused_ && window_) {
+        // The recording ends at the game over: the screen's reveal plays on at x1 meanwhile,
+        // so the watcher sees the score the run made, not the screen's first frame.
+        owed_ += dt * game_->replay().fps;
+        const int due = std::min(static_cast<int>(owed_), 4);
+        owed_ -= due;
+        for (int i = 0; i < due && game_->TickPastEnd(kSettleTicks); ++i) {
+        }
     }
     if (game_->ended() && !window_) done_ = true;
     ShowOverlay();

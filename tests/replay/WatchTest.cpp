@@ -218,6 +218,29 @@ TEST_F(WatchTest, PlaysFromTheFirstTouchAtItsSpeedUntilBack) {
     EXPECT_EQ(watch->game().position(), r.length) << "played out, the bar is full";
 }
 
+// A recording ends at its game over, on the screen's first frame; played on past the end, the
+// screen shows what it showed the player: the run's own score and its attempt line.
+TEST_F(WatchTest, PastTheEndTheGameOverScreenShowsTheRunsScore) {
+    ASSERT_EQ(Session("settle", {}), 0);
+    replay::Replay r;
+    ASSERT_EQ(replay::LoadReplay(dir_ / "settle" / "rec.json", r), "");
+    std::string why;
+    auto game = replay::ReplayGame::Open(r, why);
+    ASSERT_TRUE(game) << why;
+    while (!game->SkipToRun(60.0)) {
+    }
+    while (!game->ended()) game->Tick();
+    int past = 0;
+    while (game->TickPastEnd(300)) ++past;
+    EXPECT_EQ(past, 300);
+    EXPECT_EQ(game->position(), game->length()) << "the bar stays full past the end";
+    const platform::GameObject* score = game->host().scene().Find("txtScore");
+    const platform::GameObject* attempt = game->host().scene().Find("txt-go-attempt");
+    ASSERT_TRUE(score && attempt);
+    EXPECT_EQ(score->GetComponent<platform::Text>()->text, std::to_string(r.score));
+    EXPECT_NE(attempt->GetComponent<platform::Text>()->text.find("attempt"), std::string::npos);
+}
+
 // The list in a game of its own: a folder with two of the game's replays, a damaged one and
 // one from another version.
 class ReplayListTest : public WatchTest {
