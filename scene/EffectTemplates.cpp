@@ -82,12 +82,13 @@ void BuildRunMarks(platform::Scene& s) {
         if (auto* progress = canvas->GetComponent<game::RunProgress>()) progress->flag.Reset(&flag);
 
     // The level keeps its first 16 s or so free of hazards; at 150 units a second that is some
-    // 2400 units, and the lines stand in the top third, above any jump from the floor.
+    // 2400 units, and the lines stand in the top third, above any jump from the floor. The first
+    // is read before the first touch, so the waiting view shows all of it.
     struct Line {
         float x;
         const char* text;
     };
-    const Line lines[] = {{420, "tap to jump: every ball jumps at once"},
+    const Line lines[] = {{220, "tap to jump: every ball jumps at once"},
                           {1100, "collect particles to grow: big balls split"},
                           {1780, "cross goal lines to score"},
                           {2400, "pink ends a ball: jump the spikes"}};

@@ -6,6 +6,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "scene/ScreenKit.h"
+#include "scene/Tuning.h"
 
 namespace scene {
 
@@ -72,31 +73,34 @@ ReplayOverlay BuildReplayOverlay(Scene& s) {
     platform::DontDestroyOnLoad(root);
     o.root.Reset(&root);
     Transform* r = &root.transform();
-    // The badge stands beside the HUD's pause button, so that no one takes the replay for live
-    // play; lower down it would cover the first run's hint lines, which cross the top third.
-    GameObject& badge = Pill(s, "replay-badge", r, {0, kBelowCeiling}, {215, -44}, {220, 48}, "", kButton, 0);
-    GameObject& dot = Rect(s, "replay-badge-dot", &badge.transform(), {0.5f, 0.5f}, {-70, 0}, {18, 18});
+    // The badge stands over the replayed HUD's pause button, which does nothing in a replay
+    // (the bar's pause is the one), so that no one takes the replay for live play and no second
+    // pause shows; panels and the first run's hint lines keep clear of that corner.
+    GameObject& badge = Pill(s, "replay-badge", r, {0, kBelowCeiling}, {14, -22}, {196, 56}, "", kButton, 0);
+    GameObject& dot = Rect(s, "replay-badge-dot", &badge.transform(), {0.5f, 0.5f}, {-62, 0}, {18, 18});
     Image(dot, ui_art::Rounded({18, 18}, 9, Color::white(), Color::clear()));
-    Label(s, "replay-badge-label", &badge.transform(), {16, 0}, "REPLAY", 28, Color::white(), 170);
-    // The controls stand above the banner's strip at the bottom.
-    GameObject& strip = Rect(s, "replay-controls", r, {0.5f, 0}, {0, 140}, {1060, 80});
-    Image(strip, ui_art::Rounded({1060, 80}, 40, Color::Hex(0x05030f, 0.72f), kPanelRim));
+    Label(s, "replay-badge-label", &badge.transform(), {14, 0}, "REPLAY", 28, Color::white(), 150);
+    // The controls take the banner's strip, which every screen keeps clear of its controls, so
+    // they never cover a replayed button; opaque, they hide the replayed banner under them.
+    const Vec2 size{tuning::kBannerSafeArea.x, tuning::kBannerSafeArea.y - 6};
+    GameObject& strip = Rect(s, "replay-controls", r, {0.5f, 0}, {0, 3}, size);
+    Image(strip, ui_art::Rounded(size, 24, Color::Hex(0x0b0720), kPanelRim));
     Transform* c = &strip.transform();
-    GameObject& pause = Pill(s, "replay-pause", c, {0.5f, 0.5f}, {-480, 0}, {70, 56}, "", kButtonQuiet, 0);
-    GameObject& icon = Rect(s, "replay-pause-icon", &pause.transform(), {0.5f, 0.5f}, {0, 0}, {40, 40});
+    GameObject& pause = Pill(s, "replay-pause", c, {0.5f, 0.5f}, {-258, 0}, {62, 54}, "", kButtonQuiet, 0);
+    GameObject& icon = Rect(s, "replay-pause-icon", &pause.transform(), {0.5f, 0.5f}, {0, 0}, {36, 36});
     o.pauseIcon.Reset(&Image(icon, ui_art::GlyphSprite(Glyph::Pause)));
     o.pause.Reset(pause.GetComponent<UiRect>());
     const char* names[] = {"x1", "x2", "x4"};
     for (int i = 0; i < 3; ++i) {
         GameObject& b = Pill(s, std::string("replay-speed-") + names[i], c, {0.5f, 0.5f},
-                             {-395.0f + 72.0f * i, 0}, {64, 52}, names[i], kButtonQuiet, 24);
+                             {-192.0f + 56.0f * i, 0}, {52, 48}, names[i], kButtonQuiet, 21);
         o.speed[static_cast<size_t>(i)].Reset(b.GetComponent<UiRect>());
         o.speedLook[static_cast<size_t>(i)].Reset(b.GetComponent<platform::UiImage>());
     }
-    o.trackWidth = 440;
-    o.fill.Reset(&Bar(s, "replay-progress", c, {30, 0}, {o.trackWidth, 16}));
-    o.time.Reset(&Label(s, "replay-time", c, {340, 0}, "0:00 / 0:00", 24, kSoft, 160));
-    GameObject& back = Pill(s, "replay-back", c, {0.5f, 0.5f}, {470, 0}, {100, 56}, "BACK", kButton, 24);
+    o.trackWidth = 132;
+    o.fill.Reset(&Bar(s, "replay-progress", c, {18, 0}, {o.trackWidth, 14}));
+    o.time.Reset(&Label(s, "replay-time", c, {153, 0}, "0:00 / 0:00", 20, kSoft, 120));
+    GameObject& back = Pill(s, "replay-back", c, {0.5f, 0.5f}, {256, 0}, {78, 54}, "BACK", kButton, 20);
     o.back.Reset(back.GetComponent<UiRect>());
     o.Show(1, false);
     order = saved;
