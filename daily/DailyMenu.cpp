@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "daily/DailyRules.h"
+#include "game/frontend/SongsManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
@@ -227,7 +228,7 @@ void DailyMenu::RunLeft() {
 void DailyMenu::ShowOver() {
     if (!view_ || !run_) return;
     SetVisible(view_->over, true);
-    SetText(view_->overDay, pick_.day + " - " + pick_.song);
+    SetText(view_->overDay, pick_.day + " - " + game::SongsManager::TitleOf(pick_.song));
     SetText(view_->overScore, std::to_string(run_->score));
     SetText(view_->overDistance, replay::FormatDistance(run_->distance));
     SetVisible(view_->submit, !submitted_ && server().has_value());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "game/frontend/SongsManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
@@ -129,7 +130,7 @@ void ReplayMenu::Fill() {
             if (t) t->text = s;
         };
         set(row.rank, "#" + std::to_string(page_ * scene::kReplayRows + i + 1));
-        set(row.song, ok ? (e->song.empty() ? "-" : e->song) : "");
+        set(row.song, ok ? (e->song.empty() ? "-" : game::SongsManager::TitleOf(e->song)) : "");
         set(row.score, ok ? std::to_string(e->score) : "");
         set(row.distance, ok ? FormatDistance(e->distance) : "");
         set(row.length, ok ? FormatTicks(e->ticks, 60) : "");

@@ -56,17 +56,17 @@ std::vector<platform::ads::HouseAd> HouseAds() {
     if (auto* songs = game::SongsManager::instance())
         for (const game::SongDTO& s : songs->songs)
             if (!s.unlocked)
-                ads.push_back({"New song: " + (s.title.empty() ? s.name : s.title),
+                ads.push_back({"New song: " + game::SongsManager::TitleOf(s.name),
                                "Catch the music pick-up in a run to unlock it", 0x7d3bd6,
                                ui_art::GlyphSprite(ui_art::Glyph::Note), 0xffe9a6});
     if (auto* skins = game::SkinsManager::instance())
         for (const game::SkinDTO& s : skins->skins)
             if (!s.unlocked)
-                ads.push_back({"New hero: " + s.name, "Skin pick-ups dress your balls in new colours",
+                ads.push_back({"New hero: " + game::SkinsManager::TitleOf(s.name), "Skin pick-ups dress your balls in new colours",
                                0x2fd27a, s.list_skin ? s.list_skin : s.game_skin, 0xffffff});
     ads.push_back({"Split to win", "A ball that eats enough particles splits in two", 0x2d7ad6,
                    Art::Get().ball(0), 0xffffff});
-    ads.push_back({"Mind the spikes", "One touch jumps every ball at once", 0xff3d8b,
+    ads.push_back({"Mind the spikes", "Pink ends a ball: one touch jumps them all over it", 0xff3d8b,
                    ui_art::GlyphSprite(ui_art::Glyph::Hero), 0xffffff});
     return ads;
 }

@@ -183,7 +183,7 @@ GameObject& SongRowTemplate(Scene& s, int base) {
         order = base + kRowOrder + 1;
     }
     // The song's best, or how a locked song is unlocked.
-    LabelAt(s, "song-caption", t, {0, 0.5f}, {92, -19}, {140, 24}, "", 17, kSoft);
+    LabelAt(s, "song-caption", t, {0, 0.5f}, {102, -19}, {132, 24}, "", 17, kSoft);
     order = base + kRowOrder + 3;
     ImageAt(s, "song-lock", t, {1, 0.5f}, {-24, 0}, {30, 36}, LockPicture());
     row.AddComponent<game::SongSlider>();

@@ -139,7 +139,7 @@ void BuildReplayList(Scene& s, Transform* canvas) {
         row.video.Reset(
             &TextButton(s, "btn-replay-video-" + n, t, {320, 0}, {120, 50}, "VIDEO", kButtonQuiet, 22));
         row.remove.Reset(
-            &TextButton(s, "btn-replay-delete-" + n, t, {455, 0}, {130, 50}, "DELETE", kButton, 22));
+            &TextButton(s, "btn-replay-delete-" + n, t, {455, 0}, {130, 50}, "DELETE", kButtonQuiet, 22));
     }
     v.prev.Reset(&TextButton(s, "btn-replays-prev", p, {-150, -235}, {110, 52}, "<", kButtonQuiet, 30));
     v.page.Reset(&Label(s, "txt-replays-page", p, {0, -235}, "", 24, kSoft, 180));
@@ -153,8 +153,8 @@ void BuildReplayList(Scene& s, Transform* canvas) {
     Transform* a = &ask.transform();
     Label(s, "txt-replays-confirm-title", a, {0, 90}, "DELETE THIS REPLAY?", 40, kTitle);
     v.confirmText.Reset(&Label(s, "txt-replays-confirm", a, {0, 25}, "", 24, kSoft, 660));
-    TextButton(s, "btn-replays-confirm-yes", a, {-140, -75}, {240, 76}, "DELETE", kButton, 30);
-    TextButton(s, "btn-replays-confirm-no", a, {140, -75}, {240, 76}, "KEEP", kButtonQuiet, 30);
+    TextButton(s, "btn-replays-confirm-yes", a, {-140, -75}, {240, 76}, "DELETE", kButtonQuiet, 30);
+    TextButton(s, "btn-replays-confirm-no", a, {140, -75}, {240, 76}, "KEEP", kButton, 30);
 
     Transform& progress = Screen(s, "replays-export", &screen, kDim);
     v.progress.Reset(&progress.gameObject());

@@ -50,4 +50,15 @@ const SkinDTO* SkinsManager::FindSkin(int i) const {
     return &skins[static_cast<size_t>(i)];
 }
 
+std::string SkinsManager::TitleOf(const std::string& name) {
+    std::string out = name;
+    bool start = true;
+    for (char& c : out) {
+        if (c == '-' || c == '_') c = ' ';
+        if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        start = c == ' ';
+    }
+    return out;
+}
+
 }  // namespace game

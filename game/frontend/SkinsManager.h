@@ -38,6 +38,8 @@ public:
     std::string selectedSkin = "default";
 
     static SkinsManager* instance() { return Instance(); }
+    // The name a player reads: "gold-star" is "Gold Star".
+    static std::string TitleOf(const std::string& name);
 
     void Awake() override;
 

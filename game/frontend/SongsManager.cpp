@@ -51,4 +51,11 @@ const SongDTO* SongsManager::FindSong(int i) const {
     return &songs[static_cast<size_t>(i)];
 }
 
+std::string SongsManager::TitleOf(const std::string& name) {
+    if (const SongsManager* m = instance())
+        for (const SongDTO& s : m->songs)
+            if (s.name == name && !s.title.empty()) return s.title;
+    return name;
+}
+
 }  // namespace game

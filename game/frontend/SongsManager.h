@@ -37,6 +37,8 @@ public:
     std::string selectedSong = "default";  // name of the selected song
 
     static SongsManager* instance() { return Instance(); }
+    // The title a player reads for the song called `name` (its name when none is known).
+    static std::string TitleOf(const std::string& name);
 
     // Registers the one catalogue, reads the selection and the unlock flags.
     void Awake() override;
