@@ -67,8 +67,10 @@ endif()
 file(GLOB _b2_sources "${_b2_src}/src/*/*.cpp")
 add_library(box2d STATIC ${_b2_sources})
 add_library(box2d::box2d ALIAS box2d)
-# SYSTEM: its headers are not held to our warnings; and they come before any copy in /usr/include.
-target_include_directories(box2d SYSTEM PUBLIC "${_b2_src}/include")
+# Not SYSTEM: an -I folder is searched before every -isystem one, so these headers win over a
+# stock copy beside another package's (the web build's prefix, /usr/include). They are clean
+# under our warnings.
+target_include_directories(box2d PUBLIC "${_b2_src}/include")
 target_include_directories(box2d PRIVATE "${_b2_src}/src")
 # As Debian builds it (-O2, no sanitizers, its warnings its own business) in every preset: the
 # sanitizer presets check our code, as they did against Debian's library.
