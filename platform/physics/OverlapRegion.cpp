@@ -42,7 +42,7 @@ OverlapRegion::OverlapRegion(PhysicsWorld& world, Vec2 lo, Vec2 hi, int layerMas
     b2AABB box;
     box.lowerBound = {lox_ - kSlack, loy_ - kSlack};
     box.upperBound = {hix_ + kSlack, hiy_ + kSlack};
-    w.world.QueryAABB(&q, box);
+    w.QueryLayers(q, box, layerMask);
 
     nx_ = std::clamp(static_cast<int>(std::ceil((hix_ - lox_) / cell_)), 1, 256);
     ny_ = std::clamp(static_cast<int>(std::ceil((hiy_ - loy_) / cell_)), 1, 256);
@@ -53,7 +53,7 @@ OverlapRegion::OverlapRegion(PhysicsWorld& world, Vec2 lo, Vec2 hi, int layerMas
         b2AABB a;
         f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), 0);
         entries_.push_back({f, a.lowerBound.x - kSlack, a.lowerBound.y - kSlack, a.upperBound.x + kSlack,
-                            a.upperBound.y + kSlack, 1u << f->GetFilterData().categoryBits});
+                            a.upperBound.y + kSlack, f->GetFilterData().categoryBits});
     }
     // Counted first, then filled: one array for every cell's list.
     start_.assign(static_cast<size_t>(nx_ * ny_) + 1, 0);

@@ -298,8 +298,7 @@ void WorldImpl::RebuildFixtures(Collider2D& c, bool reshapeOnly) {
         // Unit density gives the shape of the inertia; ApplyMass scales it to the body's mass.
         // Triggers weigh nothing, so a wide sensing area does not slow a ball's spin.
         d.density = c.isTrigger_ ? 0.0f : 1.0f;
-        d.filter.categoryBits = static_cast<uint16>(c.gameObject().layer());
-        d.filter.maskBits = 0xffff;
+        d.filter = FilterFor(c.gameObject().layer());
         d.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         for (const ShapeCollector::Piece& p : shapes.pieces) {
             d.shape = &p.shape();
@@ -312,25 +311,29 @@ void WorldImpl::RebuildFixtures(Collider2D& c, bool reshapeOnly) {
 
 void WorldImpl::RefilterFixtures(Collider2D& c) {
     UnindexFixtures(c);
-    for (b2Fixture* f : c.fixtures_) {
-        b2Filter filter = f->GetFilterData();
-        filter.categoryBits = static_cast<uint16>(c.gameObject().layer());
-        f->SetFilterData(filter);
-    }
+    for (b2Fixture* f : c.fixtures_) f->SetFilterData(FilterFor(c.gameObject().layer()));
     IndexFixtures(c, indexedLayers);
+}
+
+b2Filter WorldImpl::FilterFor(int layer) const {
+    const auto l = static_cast<unsigned>(layer) & 31u;  // the layer's owner reports one out of range
+    b2Filter f;
+    f.categoryBits = 1u << l;
+    f.maskBits = matrix[l];
+    return f;
 }
 
 void WorldImpl::IndexFixtures(const Collider2D& c, uint32_t layers) {
     for (b2Fixture* f : c.fixtures_) {
-        unsigned layer = f->GetFilterData().categoryBits;
-        if (layer < 32 && (layers >> layer & 1u)) layerFixtures[layer].push_back(f);
+        unsigned layer = LayerOf(*f);
+        if (layers >> layer & 1u) layerFixtures[layer].push_back(f);
     }
 }
 
 void WorldImpl::UnindexFixtures(const Collider2D& c) {
     for (b2Fixture* f : c.fixtures_) {
-        unsigned layer = f->GetFilterData().categoryBits;
-        if (layer >= 32 || !(indexedLayers >> layer & 1u)) continue;
+        unsigned layer = LayerOf(*f);
+        if (!(indexedLayers >> layer & 1u)) continue;
         auto& list = layerFixtures[layer];
         auto it = std::find(list.begin(), list.end(), f);
         if (it == list.end()) continue;

@@ -24,9 +24,10 @@ using units::ToB2;
 
 // --- Contacts -----------------------------------------------------------------------------------
 
+// The broad phase already pairs only fixtures whose filters let them collide (FilterFor); this
+// is what Box2D asks of a contact whose fixture was refiltered.
 bool WorldImpl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    unsigned la = a->GetFilterData().categoryBits, lb = b->GetFilterData().categoryBits;
-    return ((matrix[la] >> lb) & 1u) != 0;
+    return ((matrix[LayerOf(*a)] >> LayerOf(*b)) & 1u) != 0;
 }
 
 void WorldImpl::BeginContact(b2Contact* contact) {

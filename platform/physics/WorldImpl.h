@@ -68,6 +68,16 @@ class WorldImpl : public b2ContactListener, public b2ContactFilter, public b2Des
     template <class F>
     void ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int layerMask, bool triggers, F&& f);
     bool Accepts(const b2Fixture& f, int layerMask, bool triggers) const;
+    // Reports the fixtures on the masked layers whose fat boxes overlap `box`, as the world's
+    // QueryAABB does and in its order, without walking the broad phase's subtrees of other
+    // layers (a crowd of heroes, when blocks are asked for).
+    void QueryLayers(b2QueryCallback& callback, const b2AABB& box, int layerMask) const;
+    // A fixture's filter: its layer as its category bit, and as its mask the layers it meets in
+    // the matrix, so that the broad phase pairs only fixtures that may collide.
+    b2Filter FilterFor(int layer) const;
+    static unsigned LayerOf(const b2Fixture& f) {
+        return static_cast<unsigned>(__builtin_ctz(f.GetFilterData().categoryBits));
+    }
     // Fixtures of the indexed layers (see PhysicsWorld::IndexLayer), kept in step with the
     // fixtures as they are made, destroyed and moved between layers.
     void IndexFixtures(const Collider2D& c, uint32_t layers);  // those of c on `layers` (bits)
@@ -169,7 +179,7 @@ void WorldImpl::ForEachOverlap(const b2Shape& shape, const b2Transform& xf, int 
     q.fn = &f;
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    world.QueryAABB(&q, box);
+    QueryLayers(q, box, layerMask);
 }
 
 }  // namespace platform

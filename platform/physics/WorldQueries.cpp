@@ -25,9 +25,20 @@ using units::ToB2;
 // --- Queries ------------------------------------------------------------------------------------
 
 bool WorldImpl::Accepts(const b2Fixture& f, int layerMask, bool triggers) const {
-    unsigned layer = f.GetFilterData().categoryBits;
-    if (((static_cast<unsigned>(layerMask) >> layer) & 1u) == 0) return false;
+    if ((static_cast<uint32_t>(layerMask) & f.GetFilterData().categoryBits) == 0) return false;
     return triggers || !f.IsSensor();
+}
+
+void WorldImpl::QueryLayers(b2QueryCallback& callback, const b2AABB& box, int layerMask) const {
+    const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+    struct Wrapper {
+        const b2BroadPhase* bp;
+        b2QueryCallback* callback;
+        bool QueryCallback(int32 proxyId) {
+            return callback->ReportFixture(static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId))->fixture);
+        }
+    } wrapper{&bp, &callback};
+    bp.Query(&wrapper, box, static_cast<uint32>(layerMask));
 }
 
 bool WorldImpl::OverlapIndexed(const b2CircleShape& circle, const b2Transform& xf, int layerMask, bool triggers,
@@ -112,7 +123,7 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask, QueryTriggers 
     b2AABB box;
     box.lowerBound = q.p;
     box.upperBound = q.p;
-    impl_->world.QueryAABB(&q, box);
+    impl_->QueryLayers(q, box, layerMask);
     return q.found;
 }
 
@@ -179,7 +190,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
     q.travel = travel;
     q.mask = layerMask;
     q.triggers = impl_->HitsTriggers(triggers);
-    impl_->world.QueryAABB(&q, box);
+    impl_->QueryLayers(q, box, layerMask);
     if (!q.bestFixture) return hit;
     auto* c = reinterpret_cast<Collider2D*>(q.bestFixture->GetUserData().pointer);
     hit.collider = c;

@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/hazards/LaserBullet.h"
 #include "game/hazards/LaserBulletHit.h"
+#include "game/hero/Hero.h"
 #include "game/hero/HeroManager.h"
 
 namespace {
@@ -147,6 +148,56 @@ TEST(AutoplayDeterminism, SameSeedSameGame) {
     const auto eb = play();
     ASSERT_EQ(ea.size(), eb.size());
     for (size_t i = 0; i < ea.size(); ++i) ASSERT_EQ(ea[i], eb[i]) << i;
+}
+
+// A crowd of a few hundred heroes (grown as collecting grows them, shielded so that most live)
+// over the level and its hazards: the broad phase pairs each only with what it may touch, and
+// the same seed and the same growth still play the same run, tick for tick, to the last bit of
+// every hero's position.
+TEST(AutoplayDeterminism, SameSeedSameCrowd) {
+    struct Played {
+        std::vector<json> events;
+        std::vector<float> positions;  // every hero's x and y, every 30 ticks
+        size_t peak = 0;
+    };
+    auto play = [] {
+        Played p;
+        bot::HeadlessRun r(5, true);
+        for (int i = 0; i < 60 * 60; ++i) {
+            r.Frames(1);
+            game::GameManager* gm = game::GameManager::instance();
+            if (i > 60 * 5 && gm && gm->running()) break;
+        }
+        for (int tick = 0; tick < 900; ++tick) {
+            game::HeroManager* hm = game::HeroManager::instance();
+            if (!hm) break;
+            auto heroes = hm->Heroes();
+            if (tick % 60 == 0)  // topped up to 300 once a second, as a good run grows
+                for (int guard = 0; !heroes.empty() && heroes.size() < 300 && guard < 2000; ++guard) {
+                    game::Hero* h = heroes[static_cast<size_t>(guard) % heroes.size()];
+                    h->ShieldUp();
+                    hm->GrowOne(2, *h);
+                    heroes = hm->Heroes();
+                }
+            p.peak = std::max(p.peak, heroes.size());
+            if (tick % 30 == 0)
+                for (game::Hero* h : heroes) {
+                    p.positions.push_back(h->transform().position().x);
+                    p.positions.push_back(h->transform().position().y);
+                }
+            r.Frames(1);
+        }
+        p.events = r.host().trace().events();
+        return p;
+    };
+    const Played a = play();
+    const Played b = play();
+    EXPECT_GE(a.peak, 300u) << "no crowd grew: the run ended before it could";
+    EXPECT_GT(a.positions.size(), 30u * 200u * 2u);
+    ASSERT_EQ(a.positions.size(), b.positions.size());
+    for (size_t i = 0; i < a.positions.size(); ++i) ASSERT_EQ(a.positions[i], b.positions[i]) << i;
+    ASSERT_EQ(a.events.size(), b.events.size());
+    for (size_t i = 0; i < a.events.size(); ++i) ASSERT_EQ(a.events[i], b.events[i]) << i;
 }
 
 // "reduce flashing" changes what is drawn, never what happens: the same seed plays the same game
