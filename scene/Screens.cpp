@@ -74,7 +74,11 @@ game::RunProgress& ProgressLine(Scene& s, Transform& hud) {
     Image(fill, nullptr, kTitle);
     GameObject& mark = Rect(s, "hud-progress-best", &track.transform(), {0, 0.5f}, {0, 0}, {6, 22});
     Image(mark, ui_art::Rounded({6, 22}, 3, palette::kBestFlag, Color::clear()));
-    auto& label = LabelAt(s, "hud-progress-label", &track.transform(), {1, 0.5f}, {12, 0}, {120, 30}, "0 m",
+    // A dark backing: goal lines pass behind the label and frost whitens the screen's edge.
+    GameObject& back = Rect(s, "hud-progress-label-back", &track.transform(), {1, 0.5f}, {6, 0}, {96, 30});
+    back.GetComponent<UiRect>()->pivot = {0, 0.5f};
+    Image(back, ui_art::Rounded({96, 30}, 15, Color::Hex(0x0b0720, 0.8f), Color::clear()));
+    auto& label = LabelAt(s, "hud-progress-label", &track.transform(), {1, 0.5f}, {14, 0}, {86, 30}, "0 m",
                           kTypeSmall, kSoft);
     label.gameObject().GetComponent<UiRect>()->pivot = {0, 0.5f};
     auto& progress = hud.parent()->gameObject().AddComponent<game::RunProgress>();

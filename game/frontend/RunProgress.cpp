@@ -18,8 +18,8 @@ namespace game {
 
 namespace {
 constexpr float kCell = 64;
-// The line's span: the best distance sits at four fifths of it, and a run beyond that keeps
-// its tip just short of the end.
+// The line's span: the best distance sits at four fifths of it; a run that nears the end
+// doubles the span, so the line keeps moving (a first run, with no best, too).
 constexpr float kBestAt = 0.8f, kTipAt = 0.95f, kShortest = 80;
 }  // namespace
 
@@ -66,7 +66,7 @@ void RunProgress::Update() {
 void RunProgress::Draw() {
     float metres = static_cast<float>(song_bests::Metres(lead));
     float span = std::max(kShortest, static_cast<float>(before.distance) / kBestAt);
-    if (metres > span * kTipAt) span = metres / kTipAt;
+    while (metres > span * kTipAt) span *= 2;
     if (fill) fill->sizeDelta.x = trackWidth * std::min(1.0f, metres / span);
     if (marker) marker->anchoredPosition.x = trackWidth * static_cast<float>(before.distance) / span;
     if (label) label->text = std::to_string(static_cast<int>(metres)) + " m";
