@@ -13,6 +13,7 @@
 #include "platform/input/Keys.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "replay/ReplayGame.h"
 #include "replay/ReplayMenu.h"
 #include "scene/DailyScreens.h"
@@ -231,8 +232,16 @@ void DailyMenu::ShowOver() {
     SetText(view_->overDay, pick_.day + " - " + game::SongsManager::TitleOf(pick_.song));
     SetText(view_->overScore, std::to_string(run_->score));
     SetText(view_->overDistance, replay::FormatDistance(run_->distance));
-    SetVisible(view_->submit, !submitted_ && server().has_value());
+    ShowSubmit(!submitted_ && server().has_value());
     SetOverStatus(overStatus_);
+}
+
+// Without SUBMIT, PLAY AGAIN takes the middle of the row instead of leaving a hole beside it.
+void DailyMenu::ShowSubmit(bool show) {
+    if (!view_) return;
+    SetVisible(view_->submit, show);
+    if (view_->again)
+        if (auto* rect = view_->again->GetComponent<platform::UiRect>()) rect->anchoredPosition.x = show ? 175.0f : 0.0f;
 }
 
 void DailyMenu::SetOverStatus(const std::string& s) {
@@ -320,7 +329,7 @@ void DailyMenu::Submit() {
         return;
     }
     submitted_ = true;
-    if (view_) SetVisible(view_->submit, false);
+    ShowSubmit(false);
     SetOverStatus("sending...");
     sender_->Flush(*url);
 }

@@ -86,6 +86,7 @@ private:
     void ReadKeys(platform::Host& host);
     void StartDaily();
     void ShowOver();
+    void ShowSubmit(bool show);
     void OpenEntry(Entry kind);
     void ConfirmEntry();
     void Submit();

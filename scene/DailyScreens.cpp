@@ -35,7 +35,7 @@ void Over(Scene& s, Transform* canvas, DailyView& v) {
     v.overDistance.Reset(&Label(s, "txt-daily-over-distance", p, {0, -8}, "", 26, kTitle, 400));
     v.overStatus.Reset(&Label(s, "txt-daily-over-status", p, {0, -52}, "", 22, kSoft, 720));
     v.submit.Reset(&TextButton(s, "btn-daily-submit", p, {-175, -120}, {320, 86}, "SUBMIT", kButtonGo, 36));
-    TextButton(s, "btn-daily-again", p, {175, -120}, {320, 86}, "PLAY AGAIN", kButton, 34);
+    v.again.Reset(&TextButton(s, "btn-daily-again", p, {175, -120}, {320, 86}, "PLAY AGAIN", kButton, 34));
     TextButton(s, "btn-daily-board", p, {-120, -210}, {220, 66}, "BOARD", kButtonQuiet, 28);
     TextButton(s, "btn-daily-back", p, {120, -210}, {220, 66}, "BACK", kButtonQuiet, 28);
     over.gameObject().SetActive(false);
@@ -109,13 +109,13 @@ void BuildDailyScreens(Scene& s, Transform* canvas) {
     const int saved = order;
     if (Transform* portada = canvas->Find("GUIPortada")) {
         order = ScreenOrder(portada);
+        // DAILY and the day's board (without a run first) on either side of PLAY.
         GameObject& b =
-            TextButton(s, "btn-portada-daily", portada, {290, -30}, {200, 84}, "DAILY", kButtonGold, 36);
+            TextButton(s, "btn-portada-daily", portada, {-290, -30}, {200, 84}, "DAILY", kButtonGold, 36);
         v.titleButton.Reset(&b);
         b.SetActive(false);
-        // The day's board without a run first, beside DAILY.
         GameObject& board =
-            TextButton(s, "btn-portada-board", portada, {460, -30}, {130, 60}, "BOARD", kButtonQuiet, 26);
+            TextButton(s, "btn-portada-board", portada, {290, -30}, {200, 84}, "BOARD", kButtonQuiet, 34);
         v.titleBoard.Reset(&board);
         board.SetActive(false);
     }

@@ -32,7 +32,7 @@ struct DailyBoardRow {
 // "btn-daily-board-next", "btn-daily-board-close".
 struct DailyView {
     platform::Ref<platform::GameObject> titleButton, titleBoard, settingsButton;
-    platform::Ref<platform::GameObject> over, submit;
+    platform::Ref<platform::GameObject> over, submit, again;
     platform::Ref<platform::Text> overTitle, overDay, overScore, overDistance, overStatus;
     platform::Ref<platform::GameObject> entry;
     platform::Ref<platform::Text> entryTitle, entryField, entryHint;
