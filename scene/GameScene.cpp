@@ -250,11 +250,23 @@ void SetScreenshot(platform::Host& host, const std::string& file, long long fram
     renderer->RequestScreenshot(file, frame);
 }
 
+// One line a player can read: how long the bot played, where the game stands, the score.
 std::string Summary(platform::Host& host) {
-    std::string s = "ticles demo: " + std::to_string(host.time().frameCount) + " frames, " +
-                    std::to_string(host.scene().objectCount()) + " objects";
-    if (game::GameManager* gm = game::GameManager::instance())
-        s += ", state " + gm->state() + ", score " + std::to_string(gm->score) + ", best " + std::to_string(gm->best);
+    const long long ticks = host.time().frameCount;
+    std::string s = "ticles demo: the bot played " + std::to_string((ticks + 30) / 60) + " s (" +
+                    std::to_string(ticks) + " ticks, " + std::to_string(host.scene().objectCount()) + " objects)";
+    if (game::GameManager* gm = game::GameManager::instance()) {
+        const std::string state = gm->state();
+        const char* where = state == "Live"     ? "mid-run"
+                            : state == "Offer"  ? "at the continue offer"
+                            : state == "Over"   ? "at the game-over screen"
+                            : state == "Ending" ? "as a run ended"
+                                                : "before a run";
+        const bool underWay = state == "Live" || state == "Offer" || state == "Ending";
+        s += " and stopped " + std::string(where) + ", score " + std::to_string(gm->score);
+        // The best counts finished runs only: beside a run under way, 0 would read as a fault.
+        if (!underWay || gm->best > 0) s += ", best " + std::to_string(gm->best);
+    }
     return s;
 }
 

@@ -181,7 +181,8 @@ void GameOver(Scene& s, Transform* canvas) {
     TextButton(s, "btn-go-replays", p, {-265, 205}, {150, 56}, "REPLAYS", kButtonQuiet, 20);
     TextButton(s, "btn-go-songs", p, {-230, -180}, {200, 70}, "SONGS", kButtonQuiet, 26);
     TextButton(s, "btn-go-skins", p, {0, -180}, {200, 70}, "HEROES", kButtonQuiet, 26);
-    TextButton(s, "btn-continue", p, {230, -180}, {200, 70}, "+1 LIFE (AD)", kButtonGo, 24);
+    // The advert pays for a life that the run spends at once: it goes on, shielded.
+    TextButton(s, "btn-continue", p, {230, -180}, {200, 70}, "CONTINUE (AD)", kButtonGo, 22);
     Label(s, "txt-go-noad", p, {230, -236}, "", 18, kTitle, 240);
     IconButton(s, "btn-go-rate", p, {1, 1}, {-50, -50}, 64, Glyph::Star, kButtonGold);
     const char* links[] = {"btn-go-fb", "btn-go-tw", "btn-go-ios", "btn-go-android"};
