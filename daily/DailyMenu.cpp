@@ -338,7 +338,7 @@ void DailyMenu::OpenBoard() {
     auto url = server();
     if (!view_) return;
     SetVisible(view_->board, true);
-    SetText(view_->boardTitle, "DAILY BOARD  " + pick_.day);
+    SetText(view_->boardTitle, "DAILY BOARD · " + pick_.day);
     SetText(view_->boardYou, "");
     rows_ = nlohmann::json::array();
     page_ = 0;

@@ -199,7 +199,7 @@ void Continue(Scene& s, Transform* canvas) {
     Label(s, "txtContinueTitle", p, {0, 165}, "CONTINUE?", 56, kTitle);
     GameObject& heart = Rect(s, "continue-heart", p, {0.5f, 0.5f}, {-40, 90}, {56, 56});
     Image(heart, ui_art::GlyphSprite(Glyph::Heart), kButtonGold);
-    auto& lives = Label(s, "txt-continue-lives", p, {30, 90}, "0", 44, Color::white(), 120);
+    auto& lives = Label(s, "txt-continue-lives", p, {58, 90}, "0", 44, Color::white(), 120);
     lives.alignment = platform::TextAnchor::Left;
     Label(s, "txtContinueCaption", p, {0, 40}, "spare lives", 24, kSoft);
     GameObject& spend =
@@ -213,7 +213,7 @@ void Continue(Scene& s, Transform* canvas) {
     spend.GetComponent<platform::Button>()->onClick.Subscribe([self] {
         if (self) self->SendMessage("Hide");
     });
-    GameObject& track = Rect(s, "continue-track", p, {0.5f, 0}, {0, 34}, {560, 14});
+    GameObject& track = Rect(s, "continue-track", p, {0.5f, 0}, {0, 24}, {560, 14});
     Image(track, ui_art::Rounded({560, 14}, 7, kTrack, Color::clear()));
     track.AddComponent<platform::RectMask>();
     GameObject& bar = Rect(s, "continue-bar", &track.transform(), {0, 0.5f}, {0, 0}, {560, 14});
