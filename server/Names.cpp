@@ -58,11 +58,4 @@ std::string CheckName(std::string_view utf8, std::string& why) {
     return out;
 }
 
-bool IsInstallId(std::string_view id) {
-    if (id.size() != 32) return false;
-    for (char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
 }  // namespace server

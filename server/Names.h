@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "daily/DailyRules.h"
+
 namespace server {
 
 // The name as stored (NFC), or empty with one line in `why`: 3 to 16 characters after NFC
 // normalisation, no control or bidirectional characters, no space at either end.
 std::string CheckName(std::string_view utf8, std::string& why);
-// 32 lowercase hexadecimal digits.
-bool IsInstallId(std::string_view id);
+// 32 lowercase hexadecimal digits: the client's own rule, which makes them.
+using daily::IsInstallId;
 
 }  // namespace server
