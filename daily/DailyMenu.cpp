@@ -125,7 +125,8 @@ void DailyMenu::Bind(platform::Host& host) {
 // The open entry takes the keyboard; Escape closes what is on top, before the game reads it.
 void DailyMenu::ReadKeys(platform::Host& host) {
     // A full-screen advert over these screens takes every key, Escape included.
-    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>(); ads && ads->fullScreenShowing())
+    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>();
+        ads && ads->fullScreenShowing())
         return;
     platform::PointerState& p = host.pointer();
     if (entry_ != Entry::None) {
@@ -241,7 +242,8 @@ void DailyMenu::ShowSubmit(bool show) {
     if (!view_) return;
     SetVisible(view_->submit, show);
     if (view_->again)
-        if (auto* rect = view_->again->GetComponent<platform::UiRect>()) rect->anchoredPosition.x = show ? 175.0f : 0.0f;
+        if (auto* rect = view_->again->GetComponent<platform::UiRect>())
+            rect->anchoredPosition.x = show ? 175.0f : 0.0f;
 }
 
 void DailyMenu::SetOverStatus(const std::string& s) {

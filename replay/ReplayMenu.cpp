@@ -47,7 +47,8 @@ void ReplayMenu::FrameBegin(platform::Host& host) {
     if (!root_) Bind(host);
     if (!open()) return;
     // A full-screen advert over the list takes every key, Escape included.
-    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>(); ads && ads->fullScreenShowing())
+    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>();
+        ads && ads->fullScreenShowing())
         return;
     // Escape closes what is on top here, before the game reads it (on the title it would quit).
     auto& keys = host.pointer().keysDown;

@@ -62,8 +62,9 @@ std::vector<platform::ads::HouseAd> HouseAds() {
     if (auto* skins = game::SkinsManager::instance())
         for (const game::SkinDTO& s : skins->skins)
             if (!s.unlocked)
-                ads.push_back({"New hero: " + game::SkinsManager::TitleOf(s.name), "Skin pick-ups dress your balls in new colours",
-                               0x2fd27a, s.list_skin ? s.list_skin : s.game_skin, 0xffffff});
+                ads.push_back({"New hero: " + game::SkinsManager::TitleOf(s.name),
+                               "Skin pick-ups dress your balls in new colours", 0x2fd27a,
+                               s.list_skin ? s.list_skin : s.game_skin, 0xffffff});
     ads.push_back({"Split to win", "A ball that eats enough particles splits in two", 0x2d7ad6,
                    Art::Get().ball(0), 0xffffff});
     ads.push_back({"Mind the spikes", "Pink ends a ball: one touch jumps them all over it", 0xff3d8b,

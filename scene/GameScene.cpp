@@ -254,7 +254,8 @@ void SetScreenshot(platform::Host& host, const std::string& file, long long fram
 std::string Summary(platform::Host& host) {
     const long long ticks = host.time().frameCount;
     std::string s = "ticles demo: the bot played " + std::to_string((ticks + 30) / 60) + " s (" +
-                    std::to_string(ticks) + " ticks, " + std::to_string(host.scene().objectCount()) + " objects)";
+                    std::to_string(ticks) + " ticks, " + std::to_string(host.scene().objectCount()) +
+                    " objects)";
     if (game::GameManager* gm = game::GameManager::instance()) {
         const std::string state = gm->state();
         const char* where = state == "Live"     ? "mid-run"

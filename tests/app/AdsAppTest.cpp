@@ -192,11 +192,11 @@ TEST(AdsScreens, EscapeUnderAnAdvertIsTheAdverts) {
     for (const char* screen : {"btn-portada-replays", "btn-portada-board"}) {
         SCOPED_TRACE(screen);
         std::string err;
-        ASSERT_EQ(testing_support::RunArgs({"--headless", "--no-prefs", "--quiet", "--server", "http://127.0.0.1:9",
-                                            "--frames", "2000", "--click", "btn-ad-close@200", "--click",
-                                            std::string(screen) + "@240", "--key-at", "1900:Escape", "--trace",
-                                            trace.string()},
-                                           &err),
+        ASSERT_EQ(testing_support::RunArgs(
+                      {"--headless", "--no-prefs", "--quiet", "--server", "http://127.0.0.1:9", "--frames",
+                       "2000", "--click", "btn-ad-close@200", "--click", std::string(screen) + "@240",
+                       "--key-at", "1900:Escape", "--trace", trace.string()},
+                      &err),
                   0)
             << err;
         bool opened = false, closedAtEscape = false;
