@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "daily/DailyRules.h"
+#include "game/frontend/InputControl.h"
 #include "game/frontend/SongsManager.h"
-#include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -125,9 +125,7 @@ void DailyMenu::Bind(platform::Host& host) {
 // The open entry takes the keyboard; Escape closes what is on top, before the game reads it.
 void DailyMenu::ReadKeys(platform::Host& host) {
     // A full-screen advert over these screens takes every key, Escape included.
-    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>();
-        ads && ads->fullScreenShowing())
-        return;
+    if (game::InputControl::AdOnScreen()) return;
     platform::PointerState& p = host.pointer();
     if (entry_ != Entry::None) {
         Type(p.text);

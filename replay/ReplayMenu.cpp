@@ -3,8 +3,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "game/frontend/InputControl.h"
 #include "game/frontend/SongsManager.h"
-#include "platform/ads/AdNetwork.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Host.h"
 #include "platform/core/Log.h"
@@ -47,9 +47,7 @@ void ReplayMenu::FrameBegin(platform::Host& host) {
     if (!root_) Bind(host);
     if (!open()) return;
     // A full-screen advert over the list takes every key, Escape included.
-    if (const platform::ads::AdNetwork* ads = host.GetService<platform::ads::AdNetwork>();
-        ads && ads->fullScreenShowing())
-        return;
+    if (game::InputControl::AdOnScreen()) return;
     // Escape closes what is on top here, before the game reads it (on the title it would quit).
     auto& keys = host.pointer().keysDown;
     for (auto it = keys.begin(); it != keys.end();) {
